@@ -1,0 +1,119 @@
+// Tables of layer objects reached through opaque handle tokens.
+//
+// A token is a small positive 32-bit value: a kind tag, a generation counter
+// and a slot index. The kind keeps a window handle from ever naming a file; the
+// generation makes a reused slot give a new value, so a stale handle fails
+// cleanly instead of reaching the wrong object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+enum class HandleKind : uint32_t {
+  Kernel = 1,   // files, mappings, mutexes
+  Window = 2,
+  DeviceContext = 3,
+  GdiObject = 4,
+  Cursor = 5,   // cursors and icons
+  MidiOut = 6,
+  GlobalMemory = 7,
+  Resource = 8,
+};
+
+namespace handle_bits {
+constexpr uint32_t kIndexBits = 16;
+constexpr uint32_t kGenerationBits = 11;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
+constexpr uint32_t kKindShift = kIndexBits + kGenerationBits;
+}  // namespace handle_bits
+
+constexpr HandleKind KindOfToken(uint32_t token) {
+  return static_cast<HandleKind>(token >> handle_bits::kKindShift);
+}
+
+template <typename T>
+class HandleTable {
+ public:
+  explicit HandleTable(HandleKind kind) : m_kind{kind} {}
+
+  // Stores the object and returns its token; 0 when the table is full.
+  uint32_t Add(std::unique_ptr<T> object) {
+    std::lock_guard lock{m_mutex};
+    size_t index = 0;
+    while (index < m_slots.size() && m_slots[index].object) ++index;
+    if (index == m_slots.size()) {
+      if (index >= handle_bits::kIndexMask) return 0;
+      m_slots.emplace_back();
+    }
+    Slot& slot = m_slots[index];
+    slot.generation = (slot.generation + 1) & handle_bits::kGenerationMask;
+    if (slot.generation == 0) slot.generation = 1;
+    slot.object = std::move(object);
+    return Token(index, slot.generation);
+  }
+
+  // The object a token names, or null for a stale, foreign or null token.
+  T* Get(uint32_t token) const {
+    std::lock_guard lock{m_mutex};
+    const Slot* slot = Find(token);
+    return slot ? slot->object.get() : nullptr;
+  }
+
+  // Takes the object out of the table; null when the token names nothing.
+  std::unique_ptr<T> Remove(uint32_t token) {
+    std::lock_guard lock{m_mutex};
+    Slot* slot = const_cast<Slot*>(Find(token));
+    return slot ? std::move(slot->object) : nullptr;
+  }
+
+  // Calls visit(token, object) for every live object, in slot order.
+  template <typename Visit>
+  void ForEach(Visit visit) const {
+    std::lock_guard lock{m_mutex};
+    for (size_t i = 0; i < m_slots.size(); ++i)
+      if (m_slots[i].object) visit(Token(i, m_slots[i].generation), *m_slots[i].object);
+  }
+
+ private:
+  struct Slot {
+    uint32_t generation{0};
+    std::unique_ptr<T> object;
+  };
+
+  uint32_t Token(size_t index, uint32_t generation) const {
+    return (static_cast<uint32_t>(m_kind) << handle_bits::kKindShift) |
+           (generation << handle_bits::kIndexBits) | static_cast<uint32_t>(index + 1);
+  }
+
+  const Slot* Find(uint32_t token) const {
+    if (KindOfToken(token) != m_kind) return nullptr;
+    uint32_t index = (token & handle_bits::kIndexMask);
+    uint32_t generation = (token >> handle_bits::kIndexBits) & handle_bits::kGenerationMask;
+    if (index == 0 || index > m_slots.size()) return nullptr;
+    const Slot& slot = m_slots[index - 1];
+    if (!slot.object || slot.generation != generation) return nullptr;
+    return &slot;
+  }
+
+  HandleKind m_kind;
+  mutable std::mutex m_mutex;
+  std::vector<Slot> m_slots;
+};
+
+// Conversions between typed Win32 handles and tokens.
+template <typename Handle>
+inline uint32_t TokenOf(Handle handle) {
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(handle));
+}
+template <typename Handle>
+inline Handle HandleOf(uint32_t token) {
+  return reinterpret_cast<Handle>(static_cast<uintptr_t>(token));
+}
+
+}  // namespace platform

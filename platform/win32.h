@@ -1,0 +1,7 @@
+// The one header through which the program reaches its system services: the
+// Win32 subset that this layer implements, area by area.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/kernel/kernel.h"
+#include "platform/media/media.h"
