@@ -6,7 +6,8 @@
 #include <system_error>
 
 #include "pages/anim_doc.h"
-#include "pages/binary_file.h"
+#include "pages/binary_in_file.h"
+#include "pages/binary_out_file.h"
 #include "pages/sprite.h"
 #include "settings/log.h"
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "pages/binary_file.h"
+#include "pages/binary_in_file.h"
+#include "pages/binary_out_file.h"
 #include "pages/sprite_observer.h"
 #include "settings/log.h"
 
