@@ -28,6 +28,7 @@ class COffScreenBufferView {
   void Paint(HWND window, const RECT& area);
 
   CMemoryDIB* GetBuffer() const { return m_buffer.get(); }
+  HBITMAP GetSection() const { return m_section; }
   const std::list<RECT>& GetDirtyList() const { return m_dirty; }
 
  private:

@@ -149,7 +149,7 @@ TEST_F(MemoryDIBTest, ReadsADataImageFile) {
   auto painter = [](int x, int y) { return RGB(x * 20, y * 20, x == y ? 255 : 0); };
   WriteBytes(Dir() / "data5" / "p.dat", G5Bytes(5, 3, painter));
   CMemoryDIB dib(32, 32);
-  ASSERT_EQ(dib.ReadBitmapFile(ApplicationDirectory + "\\data5\\p.dat"), 1);
+  ASSERT_EQ(dib.ReadBitmapFile("\\data5\\p.dat"), 1);
   ASSERT_EQ(dib.GetWidth(), 5);
   ASSERT_EQ(dib.GetHeight(), 3);
   for (int y = 0; y < 3; ++y)
@@ -183,7 +183,7 @@ TEST_F(MemoryDIBTest, RefusesFilesOutsideTheFormatAndKeepsItsPicture) {
 
     CMemoryDIB dib(2, 2);
     Paint(dib, Solid(Blue));
-    EXPECT_EQ(dib.ReadBitmapFile((Dir() / "bad.dat").string()), 0) << c.name;
+    EXPECT_EQ(dib.ReadBitmapFile("\\bad.dat"), 0) << c.name;
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{c.line, "Failed to load file"})) << c.name;
     EXPECT_EQ(dib.GetWidth(), 2) << c.name;
     EXPECT_EQ(PixelOf(dib, 1, 1), Blue) << c.name;
@@ -192,7 +192,7 @@ TEST_F(MemoryDIBTest, RefusesFilesOutsideTheFormatAndKeepsItsPicture) {
 
 TEST_F(MemoryDIBTest, MissingFileIsLogged) {
   CMemoryDIB dib(32, 32);
-  EXPECT_EQ(dib.ReadBitmapFile(ApplicationDirectory + "\\data5\\none.dat"), 0);
+  EXPECT_EQ(dib.ReadBitmapFile("\\data5\\none.dat"), 0);
   EXPECT_EQ(TakeLog(), std::vector<std::string>{"Failed to open file"});
 }
 

@@ -20,10 +20,6 @@ struct DirtyRecorder : COffScreenBufferView {
   std::vector<RECT> Dirty() const { return {GetDirtyList().rbegin(), GetDirtyList().rend()}; }
 };
 
-bool operator==(const RECT& a, const RECT& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 CSprite* MakeSprite(int x, int y, int w, int h, const Painter& painter, int depth = TopStickerDepth) {
   POINT at{x, y};
   auto* s = new CSprite(0, 0, &at);
