@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -179,6 +182,27 @@ TEST_F(MutexTest, KilledHolderLeavesTheNameFreeAndTheSectionZeroed) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
   EXPECT_EQ(SectionOf(next), 0u) << "a stale handle of the crashed run must not be read";
   CloseHandle(next);
+}
+
+TEST_F(MutexTest, OfManyStartingTogetherExactlyOneIsFirst) {
+  constexpr int kStarters = 8;
+  std::vector<std::unique_ptr<ChildProcess>> starters;
+  for (int i = 0; i < kStarters; ++i)
+    starters.push_back(std::make_unique<ChildProcess>([](int ready, int go) {
+      Await(go);
+      HANDLE mutex = CreateMutexA(nullptr, TRUE, kName);
+      int result = !mutex ? 2 : GetLastError() == ERROR_SUCCESS ? 0 : GetLastError() == ERROR_ALREADY_EXISTS ? 1 : 3;
+      Signal(ready);
+      Await(go);  // hold it until every one has tried
+      return result;
+    }));
+  for (auto& starter : starters) starter->Go();
+  for (auto& starter : starters) ASSERT_TRUE(starter->WaitReady());
+  for (auto& starter : starters) starter->Go();
+  std::vector<int> results;
+  for (auto& starter : starters) results.push_back(starter->Wait());
+  EXPECT_EQ(std::count(results.begin(), results.end(), 0), 1);
+  EXPECT_EQ(std::count(results.begin(), results.end(), 1), kStarters - 1);
 }
 
 TEST_F(MutexTest, SharedSectionReadsLikeAVariable) {
