@@ -7,7 +7,7 @@
 #include "pages/file_manager.h"
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
-#include "screens/catalogue.h"
+#include "screens/file_catalogue.h"
 #include "settings/log.h"
 
 namespace {
@@ -96,7 +96,7 @@ std::vector<CAnimDoc::StickerRecord> CAnimDoc::StickerRecords() {
 }
 
 CSprite* CAnimDoc::RestoreSticker(const StickerRecord& record) {
-  if (record.stickerNumber < 0 || record.stickerNumber >= StickerCount) return nullptr;
+  if (record.stickerNumber < 0 || record.stickerNumber >= NumberOfStickers) return nullptr;
   POINT place{record.x, record.y};
   CSprite* sticker = AddSticker(StickerImageFiles[record.stickerNumber], record.stickerNumber, &place);
   if (sticker) sticker->SetFlip(record.flipped);

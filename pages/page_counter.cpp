@@ -1,14 +1,21 @@
 #include "pages/page_counter.h"
 
-#include "screens/catalogue.h"
+#include "screens/file_catalogue.h"
+
+namespace {
+
+constexpr int FirstPage = PageSaveFiles.FirstNumber();
+constexpr int LastPage = FirstPage + NumberOfPages - 1;
+
+}  // namespace
 
 CPageCounter currentPage;
 
-// Page 1, the page of "\save5\page01.sav".
-CPageCounter::CPageCounter() : m_index{0} {}
+// The page of "\save5\page01.sav".
+CPageCounter::CPageCounter() : m_index{FirstPage} {}
 
 CPageCounter::~CPageCounter() = default;
 
-void CPageCounter::NextPage() { m_index = (m_index + 1) % PageCount; }
+void CPageCounter::NextPage() { m_index = m_index >= LastPage ? FirstPage : m_index + 1; }
 
-void CPageCounter::PrevPage() { m_index = (m_index + PageCount - 1) % PageCount; }
+void CPageCounter::PrevPage() { m_index = m_index <= FirstPage ? LastPage : m_index - 1; }

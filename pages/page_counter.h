@@ -1,5 +1,5 @@
-// Which page of the album is shown: an index into the catalogue's page tables
-// that wraps around at both ends.
+// Which page of the album is shown: its page number, by which the catalogue's
+// page tables are indexed, wrapping around at both ends.
 #pragma once
 
 class CPageCounter {

@@ -12,7 +12,7 @@
 #include "pages/binary_out_file.h"
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
-#include "screens/catalogue.h"
+#include "screens/file_catalogue.h"
 #include "tests/graphics/g5_picture.h"
 #include "tests/graphics/scratch_directory.h"
 
@@ -43,8 +43,8 @@ class PageDocument : public ScratchDirectory {
  protected:
   void SetUp() override {
     ScratchDirectory::SetUp();
-    currentPage.SetIndex(0);
-    for (int page = 0; page < PageCount; ++page)
+    currentPage.SetIndex(1);
+    for (int page = 1; page <= NumberOfPages; ++page)
       WriteBytes(HostPath(PageBackgroundFiles[page]), G5Bytes(PageWidth, PageHeight, Solid(RGB(0, 0, 40 + page))));
     // The corner sheet: four 8 x 8 cells of different greens.
     WriteBytes(HostPath(CornerPieces[0].fileName), G5Bytes(32, 8, [](int x, int) { return RGB(0, 60 * (x / 8 + 1), 0); }));
@@ -56,7 +56,7 @@ class PageDocument : public ScratchDirectory {
   }
 
   void TearDown() override {
-    currentPage.SetIndex(0);
+    currentPage.SetIndex(1);
     ScratchDirectory::TearDown();
   }
 
@@ -114,15 +114,15 @@ TEST_F(PageDocument, SaveFilesHoldOnlyTheStickers) {
   StartUp();
   EXPECT_EQ(doc.GetSprites().GetCount(), 4);
   doc.SavePage();
-  EXPECT_EQ(ReadBytes(SaveFile(0)), Header());
+  EXPECT_EQ(ReadBytes(SaveFile(1)), Header());
 
   Stick(30, 100, 200, 1);
   doc.SavePage();
   std::vector<uint8_t> expected = Header();
   AddRecord(expected, {30, 100, 200, 11, 1});
-  EXPECT_EQ(ReadBytes(SaveFile(0)), expected);
-  EXPECT_EQ(ReadBytes(SaveFile(0)).size(), 36u);
-  EXPECT_FALSE(std::filesystem::exists(SaveFile(0).string() + ".new"));
+  EXPECT_EQ(ReadBytes(SaveFile(1)), expected);
+  EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
 }
 
 TEST_F(PageDocument, ThreeStickersComeBackInTheirOrder) {
@@ -137,21 +137,21 @@ TEST_F(PageDocument, ThreeStickersComeBackInTheirOrder) {
   EXPECT_EQ(Stickers(), before);
   EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(doc.GetSprites().GetCount(), 7);
-  EXPECT_EQ(currentPage.GetIndex(), 0);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
 
   // To the next page and back again.
   doc.TurnPage(1);
-  EXPECT_EQ(currentPage.GetIndex(), 1);
+  EXPECT_EQ(currentPage.GetIndex(), 2);
   EXPECT_TRUE(Stickers().empty());
   doc.TurnPage(0);
-  EXPECT_EQ(currentPage.GetIndex(), 0);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
   EXPECT_EQ(Stickers(), before);
 }
 
 TEST_F(PageDocument, SerialsCountOnAcrossSetUps) {
   std::vector<uint8_t> bytes = Header();
   AddRecord(bytes, {2, 5, 5, 11, 0});
-  WriteBytes(SaveFile(0), bytes);
+  WriteBytes(SaveFile(1), bytes);
   StartUp();
   std::vector<int> serials;
   CSpriteList& list = doc.GetSprites();
@@ -215,9 +215,9 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
   };
   StartUp();
   for (const Case& c : cases) {
-    doc.SetUpPage(nullptr, PageBackgroundFiles[0], CornerPieces);
-    std::filesystem::remove(SaveFile(0));
-    if (c.bytes) WriteBytes(SaveFile(0), c.bytes());
+    doc.SetUpPage(nullptr, PageBackgroundFiles[1], CornerPieces);
+    std::filesystem::remove(SaveFile(1));
+    if (c.bytes) WriteBytes(SaveFile(1), c.bytes());
     TakeLog();
     EXPECT_EQ(doc.ReadSprites((Dir() / "save5" / "page01.sav").string()), c.result) << c.name;
     EXPECT_EQ(TakeLog(), c.log) << c.name;
@@ -255,11 +255,11 @@ TEST_F(PageDocument, BackgroundWithoutAViewOrPicture) {
 }
 
 TEST_F(PageDocument, PagesWrapAround) {
-  currentPage.SetIndex(0);
+  currentPage.SetIndex(1);
   currentPage.PrevPage();
-  EXPECT_EQ(currentPage.GetIndex(), PageCount - 1);
+  EXPECT_EQ(currentPage.GetIndex(), NumberOfPages);
   currentPage.NextPage();
-  EXPECT_EQ(currentPage.GetIndex(), 0);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
 }
 
 // A sticker whose record breaks off half-way, as when the disk fills up.
@@ -275,14 +275,14 @@ TEST_F(PageDocument, AnInterruptedSaveLeavesTheOldFileWhole) {
   StartUp();
   Stick(1, 50, 60, 1);
   doc.SavePage();
-  const std::vector<uint8_t> saved = ReadBytes(SaveFile(0));
+  const std::vector<uint8_t> saved = ReadBytes(SaveFile(1));
   ASSERT_EQ(saved.size(), 36u);
 
   Stick(2, 70, 80);
   doc.GetSprites().Add(new InterruptedSticker);
   EXPECT_EQ(doc.SavePage(), 0);
-  EXPECT_EQ(ReadBytes(SaveFile(0)), saved);
-  EXPECT_FALSE(std::filesystem::exists(SaveFile(0).string() + ".new"));
+  EXPECT_EQ(ReadBytes(SaveFile(1)), saved);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
 }
 
 TEST_F(PageDocument, AFailedSaveKeepsThePageInMemory) {
@@ -294,7 +294,7 @@ TEST_F(PageDocument, AFailedSaveKeepsThePageInMemory) {
   TakeLog();
 
   doc.TurnPage(1);  // no turn: the page stays as it is
-  EXPECT_EQ(currentPage.GetIndex(), 0);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
   EXPECT_EQ(Stickers(), before);
   EXPECT_EQ(doc.GetSprites().GetLast(), first);
   std::vector<std::string> log = TakeLog();
@@ -315,15 +315,15 @@ TEST_F(PageDocument, AFailedSaveKeepsThePageInMemory) {
   Stick(27, 5, 5);
   std::filesystem::create_directories(Dir() / "save5");
   doc.TurnPage(1);
-  EXPECT_EQ(currentPage.GetIndex(), 1);
-  EXPECT_EQ(ReadBytes(SaveFile(0)).size(), 36u);
+  EXPECT_EQ(currentPage.GetIndex(), 2);
+  EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
 }
 
 TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) {
   std::vector<uint8_t> page2 = Header();
   AddRecord(page2, {28, 400, 300, 11, 1});
-  WriteBytes(SaveFile(1), page2);
-  std::filesystem::remove(HostPath(PageBackgroundFiles[1]));
+  WriteBytes(SaveFile(2), page2);
+  std::filesystem::remove(HostPath(PageBackgroundFiles[2]));
   StartUp();
   Stick(0, 10, 20);
 
@@ -336,7 +336,7 @@ TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) 
   EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
 
   doc.SavePage();
-  EXPECT_EQ(ReadBytes(SaveFile(1)), page2);
+  EXPECT_EQ(ReadBytes(SaveFile(2)), page2);
 }
 
 TEST_F(PageDocument, TheViewComposesThePage) {
@@ -347,7 +347,7 @@ TEST_F(PageDocument, TheViewComposesThePage) {
   ASSERT_FALSE(view.GetDirtyList().empty());
   view.Flush(nullptr);
   const CMemoryDIB& page = *view.GetBuffer();
-  const COLORREF background = RGB(0, 0, 40);
+  const COLORREF background = RGB(0, 0, 41);
   EXPECT_EQ(PixelOf(page, 500, 100), background);
   EXPECT_EQ(PixelOf(page, 102, 202), background);        // magenta quarter shows the page
   EXPECT_EQ(PixelOf(page, 112, 202), RGB(30, 200, 90));  // right half, unflipped
@@ -358,7 +358,7 @@ TEST_F(PageDocument, TheViewComposesThePage) {
   EXPECT_EQ(PixelOf(page, 843, 587), RGB(0, 240, 0));
 
   // Rendering only an area leaves the rest of the buffer alone.
-  Paint(*const_cast<CMemoryDIB*>(&page), Solid(White));
+  test::Paint(*view.GetBuffer(), Solid(White));
   RECT area{100, 200, 110, 210};
   view.Render(&area);
   EXPECT_EQ(PixelOf(page, 105, 207), RGB(30, 40, 90));
