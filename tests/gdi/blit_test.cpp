@@ -50,18 +50,19 @@ bool SameRect(const RECT& a, const RECT& b) {
 }  // namespace
 
 TEST(BitBlt, DibSectionIntoWindowSurfaceKeepsRowsUprightAndConvertsBgr) {
-  DibInDC dib{7, 5};  // odd width: rows carry padding
-  TestSurface screen{20, 12};
+  // Odd width: rows carry padding; long enough for every row loop's steps.
+  DibInDC dib{23, 5};
+  TestSurface screen{40, 12};
   DamageLog damage;
-  HDC window = CreateSurfaceDC(&screen.surface, {3, 2}, {{0, 0, 20, 12}});
+  HDC window = CreateSurfaceDC(&screen.surface, {3, 2}, {{0, 0, 40, 12}});
 
-  ASSERT_TRUE(BitBlt(window, 1, 1, 7, 5, dib.dc, 0, 0, SRCCOPY));
+  ASSERT_TRUE(BitBlt(window, 1, 1, 23, 5, dib.dc, 0, 0, SRCCOPY));
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) ASSERT_EQ(screen.At(4 + x, 3 + y), ColourAt(x, y)) << x << "," << y;
+    for (int x = 0; x < 23; ++x) ASSERT_EQ(screen.At(4 + x, 3 + y), ColourAt(x, y)) << x << "," << y;
   EXPECT_EQ(screen.At(3, 3), 0x00123456u);
-  EXPECT_EQ(screen.At(11, 3), 0x00123456u);
+  EXPECT_EQ(screen.At(27, 3), 0x00123456u);
   ASSERT_EQ(damage.rects.size(), 1u);
-  EXPECT_TRUE(SameRect(damage.rects[0], {4, 3, 11, 8}));
+  EXPECT_TRUE(SameRect(damage.rects[0], {4, 3, 27, 8}));
   DestroySurfaceDC(window);
 }
 
@@ -98,11 +99,11 @@ TEST(BitBlt, WindowSurfaceIntoDibSectionWritesBgrBottomUp) {
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) screen.pixels[y * 8 + x] = ColourAt(x, y) | 0xFF000000u;
   HDC window = CreateSurfaceDC(&screen.surface, {0, 0}, {{0, 0, 8, 8}});
-  DibInDC dib{5, 3};
+  DibInDC dib{6, 3};
 
-  ASSERT_TRUE(BitBlt(dib.dc, 0, 0, 5, 3, window, 2, 4, SRCCOPY));
+  ASSERT_TRUE(BitBlt(dib.dc, 0, 0, 6, 3, window, 2, 4, SRCCOPY));
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) ASSERT_EQ(Get24(dib.bits, 5, 3, x, y), ColourAt(x + 2, y + 4));
+    for (int x = 0; x < 6; ++x) ASSERT_EQ(Get24(dib.bits, 6, 3, x, y), ColourAt(x + 2, y + 4));
   DestroySurfaceDC(window);
 }
 
