@@ -189,6 +189,7 @@ void DrawForestAndSky(const Canvas& c) {
   Birds(c, dice, 5, 60, 200);
   // three rows of fir trees, far ones paler
   const Colour rows[] = {Hex(0x7FB99A), Hex(0x4E9A6E), Hex(0x2F7A4C)};
+  Hill(c, 330, 8, 1.0, 0.012, Hex(0x6FAF86), Hex(0x3F8A5A));  // the forest floor behind the trees
   for (int row = 0; row < 3; ++row) {
     const double ground = 340 + row * 32, height = 110 + row * 30;
     for (double x = -20 + row * 23; x < c.width() + 40; x += 46 + row * 12)

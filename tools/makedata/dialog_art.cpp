@@ -9,9 +9,10 @@ namespace makedata {
 
 namespace {
 
-// The panel colour: the OK button's corners are this colour too, so every
-// background keeps it plain where the button goes.
 const Colour kPanel = Hex(0xFFF9EC);
+// The soft spot under the OK button; the button's corners are this colour
+// too, so every background keeps it plain where the button goes.
+const Colour kButtonWell = Hex(0xF1E8D4);
 const Colour kInk = Hex(0x2E3147);
 const Colour kLeftButton = Hex(0x3C8DF0), kRightButton = Hex(0xF2652F);
 
@@ -108,11 +109,9 @@ void Card(const Canvas& c, Lettering& lettering, Colour colour, const std::strin
   cairo_restore(cr);
   if (!heading.empty()) lettering.Centred(cr, heading, {34, true}, kDialogSize / 2.0, 42, {1, 1, 1}, 6, Darker(colour, 0.35));
   const Box ok = kOkButtonArea;
-  c.RoundedRect(ok.x - 7, ok.y - 5, ok.width + 14, ok.height + 12, (ok.height + 12) / 2.0);
-  c.Source(Darker(kPanel, 0.07));
-  cairo_fill(cr);
-  cairo_rectangle(cr, ok.x, ok.y, ok.width, ok.height);
-  c.Source(kPanel);
+  constexpr double kMargin = 8;  // the rounding stays outside the button's box
+  c.RoundedRect(ok.x - kMargin, ok.y - kMargin, ok.width + 2 * kMargin, ok.height + 2 * kMargin, 2 * kMargin);
+  c.Source(kButtonWell);
   cairo_fill(cr);
 }
 
@@ -153,18 +152,18 @@ Bitmap DrawAbout(Lettering& lettering, const Bitmap& title) {
   cairo_t* cr = c.cr();
   Card(c, lettering, Hex(0x2DB37A), "");
   // the title picture, small
-  const double scale = 190.0 / title.height();
+  const double scale = 168.0 / title.height();
   cairo_save(cr);
-  cairo_translate(cr, kDialogSize / 2.0 - title.width() * scale / 2, 14);
+  cairo_translate(cr, kDialogSize / 2.0 - title.width() * scale / 2, 12);
   cairo_scale(cr, scale, scale);
   c.PaintBitmap(title, 0, 0);
   cairo_restore(cr);
-  lettering.Centred(cr, "Version 5.0", {20, true}, kDialogSize / 2.0, 222, kInk);
+  lettering.Centred(cr, "Version 5.0", {20, true}, kDialogSize / 2.0, 198, kInk);
   const char* credits[] = {"Pictures: Noto Color Emoji", "Letters: Andika", "Song: Old MacDonald (traditional)"};
-  double y = 250;
+  double y = 226;
   for (const char* line : credits) {
     lettering.Centred(cr, line, {15, false}, kDialogSize / 2.0, y, Hex(0x4A4D63));
-    y += 19;
+    y += 20;
   }
   return c.Opaque();
 }
@@ -184,7 +183,7 @@ Bitmap DrawOkButton(Lettering& lettering, bool pressed) {
   const int w = kOkButtonWidth, h = kOkButtonHeight;
   Canvas c(w, h);
   cairo_t* cr = c.cr();
-  c.Source(kPanel);
+  c.Source(kButtonWell);
   cairo_paint(cr);
   const Colour top = pressed ? Hex(0x3C9A36) : Hex(0x9BE86F), bottom = pressed ? Hex(0x2C7A28) : Hex(0x3FAE3A);
   const double lift = pressed ? 2 : 0;

@@ -161,19 +161,20 @@ void DrawParty(const Canvas& c) {
     c.Source(flags[dice.Below(6)], 0.8);
     cairo_fill(cr);
   }
-  // a floor with a long party table cloth edge
-  cairo_rectangle(cr, 0, floorTop, c.width(), c.height() - floorTop);
-  c.VerticalGradient(floorTop, c.height(), Hex(0xA8DDF0), Hex(0x7CC4E4));
+  // a floor of soft pink and cream tiles
+  cairo_rectangle(cr, 0, floorTop - 8, c.width(), 8);
+  cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-  for (int x = -40; x < c.width(); x += 60) {
-    cairo_move_to(cr, x, c.height());
-    cairo_line_to(cr, x + 30, floorTop);
-    cairo_line_to(cr, x + 50, floorTop);
-    cairo_line_to(cr, x + 20, c.height());
-    cairo_close_path(cr);
-  }
-  cairo_fill(cr);
+  constexpr double kTile = 42;
+  for (int row = 0; floorTop + row * kTile < c.height(); ++row)
+    for (int k = 0; k * kTile < c.width(); ++k) {
+      cairo_rectangle(cr, k * kTile, floorTop + row * kTile, kTile, kTile);
+      if ((row + k) % 2)
+        cairo_set_source_rgb(cr, 1.0, 0.86, 0.9);
+      else
+        cairo_set_source_rgb(cr, 1.0, 0.97, 0.93);
+      cairo_fill(cr);
+    }
 }
 
 }  // namespace makedata

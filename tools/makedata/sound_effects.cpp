@@ -60,10 +60,12 @@ void AddInto(Samples& to, const Samples& from, double gain, int offset = 0) {
   for (size_t i = 0; i < from.size() && offset + i < to.size(); ++i) to[offset + i] += gain * from[i];
 }
 
-void Normalise(Samples& s) {
-  double peak = 1e-9;
-  for (double v : s) peak = std::max(peak, std::abs(v));
-  for (double& v : s) v = v / peak * kPeak;
+// Scales to the given peak, so that parts can be mixed by loudness.
+Samples Normalised(Samples s, double peak = 1.0) {
+  double highest = 1e-9;
+  for (double v : s) highest = std::max(highest, std::abs(v));
+  for (double& v : s) v = v / highest * peak;
+  return s;
 }
 
 Bytes EncodeWave(const Samples& samples) {
@@ -95,16 +97,17 @@ Samples Peel(double seconds) {
   Samples s = FilteredNoise(
       seconds, 7, [&](double t) { return 700 + 2400 * t / seconds; }, 3,
       [&](double t) { return Envelope(t, seconds, 0.02, 12) * (0.6 + 0.4 * std::sin(t * 2 * kPi * 90)); });
-  AddInto(s, Sweep(seconds, [&](double t) { return 320 + 500 * t / seconds; }, 0.01, 20), 0.08);
+  s = Normalised(s);
+  AddInto(s, Sweep(seconds, [&](double t) { return 320 + 500 * t / seconds; }, 0.01, 20), 0.3);
   return s;
 }
 
 // Pressing a sticker down: a soft low thump.
 Samples Stick(double seconds) {
   Samples s = Sweep(seconds, [](double t) { return 190 - 1800 * t; }, 0.002, 60, 0.2);
-  AddInto(s, FilteredNoise(seconds, 3, [](double) { return 900.0; }, 1.5,
-                           [&](double t) { return Envelope(t, seconds, 0.001, 160); }),
-          0.3);
+  AddInto(s, Normalised(FilteredNoise(seconds, 3, [](double) { return 900.0; }, 1.5,
+                                      [&](double t) { return Envelope(t, seconds, 0.001, 160); })),
+          0.25);
   return s;
 }
 
@@ -122,14 +125,14 @@ Samples Remove(double seconds) {
 
 // Clearing the page: a brush sweep with four falling chimes.
 Samples Clear(double seconds) {
-  Samples s = FilteredNoise(
-      seconds, 19, [&](double t) { return 2600 - 1800 * t / seconds; }, 2,
-      [&](double t) { return std::sin(kPi * t / seconds) * 0.5; });
+  Samples s = Normalised(FilteredNoise(
+      seconds, 19, [&](double t) { return 2200 - 1400 * t / seconds; }, 2,
+      [&](double t) { return std::sin(kPi * t / seconds); }), 0.35);
   const double notes[] = {1046.5, 784.0, 659.3, 523.3};
   for (int i = 0; i < 4; ++i) {
     const int at = SampleCount(i * 0.085);
     const double length = seconds - i * 0.085;
-    AddInto(s, Sweep(length, [&, i](double) { return notes[i]; }, 0.004, 9, 0.15), 0.03, at);
+    AddInto(s, Sweep(length, [&, i](double) { return notes[i]; }, 0.004, 9, 0.15), 0.6, at);
   }
   return s;
 }
@@ -138,9 +141,7 @@ Samples Clear(double seconds) {
 Samples Select(double seconds) { return Sweep(seconds, [](double t) { return 660 + 2000 * t; }, 0.003, 50, 0.25); }
 
 SoundEffect Make(const char* file, double seconds, Samples (*make)(double)) {
-  Samples s = make(seconds);
-  Normalise(s);
-  return {file, seconds, EncodeWave(s)};
+  return {file, seconds, EncodeWave(Normalised(make(seconds), kPeak))};
 }
 
 }  // namespace

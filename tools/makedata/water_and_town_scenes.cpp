@@ -150,13 +150,15 @@ void DrawTownStreet(const Canvas& c) {
   c.VerticalGradient(ground + 46, c.height(), Hex(0x6B6F7A), Hex(0x575B66));
   cairo_fill(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
+  constexpr double kCrossingLeft = 590, kCrossingRight = 730;
   for (int x = 20; x < c.width(); x += 90) {
+    if (x + 50 > kCrossingLeft && x < kCrossingRight) continue;
     c.RoundedRect(x, ground + 118, 50, 8, 4);
     cairo_fill(cr);
   }
   // a zebra crossing
   for (int k = 0; k < 6; ++k) {
-    cairo_rectangle(cr, 600 + k * 22, ground + 52, 12, 132);
+    cairo_rectangle(cr, kCrossingLeft + 10 + k * 22, ground + 52, 12, 132);
     cairo_fill(cr);
   }
   cairo_rectangle(cr, 0, ground + 196, c.width(), c.height());
