@@ -43,6 +43,8 @@ void DrawScreen(const Canvas& c) {
 Bitmap DrawCorners() {
   Canvas c(4 * kCornerCell, kCornerCell);
   cairo_t* cr = c.cr();
+  // hard pixels: every covered one exactly the trim colour
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   // each cell: the trim colour outside a quarter circle centred on the page side
   const double centres[4][2] = {{kCornerCell, kCornerCell}, {0, kCornerCell}, {kCornerCell, 0}, {0, 0}};
   for (int i = 0; i < 4; ++i) {
