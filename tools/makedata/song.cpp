@@ -158,7 +158,7 @@ Track Melody() {
       if (n.pitch != REST) {
         const int pitch = n.pitch + (verse == 1 ? 12 : 0);
         const int length = verse == 0 ? n.length * 9 / 10 : std::min(n.length, Q);
-        t.Note(tick, ch, pitch, length, verse == 0 ? 92 : 100);
+        t.Note(tick, ch, pitch, length, verse == 0 ? 92 : 112);
       }
       tick += n.length;
     }
