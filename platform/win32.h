@@ -5,3 +5,4 @@
 #include "platform/types.h"
 #include "platform/kernel/kernel.h"
 #include "platform/media/media.h"
+#include "platform/user/user.h"
