@@ -7,4 +7,5 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
+#include "platform/user/user.h"
 #include "platform/display/display.h"
