@@ -8,4 +8,5 @@
 #include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
 #include "platform/user/user.h"
+#include "platform/user/controls/controls.h"
 #include "platform/display/display.h"
