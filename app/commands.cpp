@@ -10,6 +10,7 @@
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
 #include "settings/bitmap_dialog.h"
+#include "settings/first_use_help.h"
 #include "settings/initialization.h"
 #include "settings/log.h"
 
@@ -21,14 +22,6 @@ constexpr int CornerPiecesOnPage = 4;
 constexpr int MostSpritesOnPage = 100 + CornerPiecesOnPage;
 
 int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
-
-// Each first-use help shows once ever; the flag is cleared whatever closed it.
-void ShowHelpOnce(HWND owner, int32_t& flag, const char* dialog) {
-  if (!flag) return;
-  ShowBitmapDialog(owner, 0, BitmapDialogProc, dialog);
-  flag = 0;
-  CInitialization().SaveOptions();
-}
 
 }  // namespace
 
@@ -87,7 +80,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
 int MainWindowHandler::OnToolCommand(HWND window, int32_t id, int32_t& helpFlag, const char* helpDialog,
                                      int32_t cursor) {
   stickerScreen.focusedTool = NoControl;
-  ShowHelpOnce(window, helpFlag, helpDialog);
+  ShowFirstUseHelp(window, helpFlag, helpDialog);
   stickerScreen.DeselectSticker();
   stickerScreen.SetCurrentTool(id);
   // The tool's cursor shows with the page window's next WM_SETCURSOR.
@@ -128,7 +121,7 @@ int MainWindowHandler::OnStickerCommand(HWND window, int32_t id) {
     SendMessageA(StickerScreenButton(stickerScreen.selectedSticker), BM_SETSTATE, TRUE, 0);
   stickerScreen.selectedSticker = id;
   PlayEffect(window, SoundPeel);
-  ShowHelpOnce(window, ShowNewStickerHelp, "NewStkrDialogBkg");
+  ShowFirstUseHelp(window, ShowNewStickerHelp, "NewStkrDialogBkg");
 
   POINT pointer{};
   GetCursorPos(&pointer);

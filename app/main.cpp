@@ -2,4 +2,12 @@
 // is not read, and the window shows normally.
 #include "app/win_main.h"
 
-int main() { return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL); }
+namespace {
+
+// The program's own module, at the base where Windows loads an executable;
+// the layer finds the embedded resources through any instance but null.
+const HINSTANCE ProgramInstance = reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00400000));
+
+}  // namespace
+
+int main() { return WinMain(ProgramInstance, nullptr, nullptr, SW_SHOWNORMAL); }

@@ -1,16 +1,13 @@
 #include "app/main_window.h"
 
-#include <string>
-
 #include "app/album.h"
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "app/page_window.h"
 #include "music/midi_manager.h"
-#include "pages/file_manager.h"
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
-#include "settings/check_file.h"
+#include "settings/startup_files.h"
 #include "settings/directories.h"
 #include "settings/initialization.h"
 #include "settings/log.h"
@@ -20,24 +17,8 @@ int32_t appActive{1};
 Screen* currentScreen{nullptr};
 
 int MainWindowHandler::OnCreate(HWND window, const CREATESTRUCTA* creation) {
-  WriteLog("WM_Create");
-  ReadApplicationDirectory();
-  std::string directory;
-  {
-    CFileManager files(1);
-    files.CheckForAndCreateDirectory("save5");
-    WriteLog("WM_Create %s", "");
-    files.MakeFullPath(directory, "");
-  }
-  WriteLog("WM_Create %s", directory.c_str());
-  WriteLog("CCheckFile CheckMissingFiles.");
-  CCheckFile check(directory);
-  if (check.missing) {
-    std::string text = "A file (" + check.missingFile + ") needed for Gumleaf is missing.";
-    MessageBoxA(window, text.c_str(), "Error", MB_ICONWARNING);
-    return -1;
-  }
-
+  // A missing data file has been named to the user: the window refuses its creation.
+  if (!RunStartupFileSteps(window)) return -1;
   CInitialization options(ApplicationDirectory);
   currentScreen = &titleScreen;
   currentScreen->LoadImages(window);

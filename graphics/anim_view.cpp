@@ -9,7 +9,7 @@
 #include "pages/sprite.h"
 #include "screens/sound_effects.h"
 #include "screens/sticker_screen.h"
-#include "settings/bitmap_dialog.h"
+#include "settings/first_use_help.h"
 #include "settings/initialization.h"
 #include "settings/log.h"
 
@@ -115,11 +115,7 @@ void CAnimView::EndDrag(HWND page) {
   dragHidden = 0;
   SetCursorMode(CursorHand);
   PlayEffect(page, SoundStick);
-  if (wasNew && ShowMoveHelp) {
-    ShowBitmapDialog(page, 0, BitmapDialogProc, "MoveStkrDialogBkg");
-    ShowMoveHelp = 0;
-    CInitialization().SaveOptions();
-  }
+  if (wasNew) ShowFirstUseHelp(page, ShowMoveHelp, "MoveStkrDialogBkg");
 }
 
 void CAnimView::DeleteSticker(CSprite* sticker) {
