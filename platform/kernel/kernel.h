@@ -24,3 +24,15 @@
 
 DWORD GetLastError();
 void SetLastError(DWORD code);
+
+// Files, read-only subset. (Interim: the full file services replace this.)
+#define GENERIC_READ 0x80000000u
+#define FILE_SHARE_READ 0x00000001u
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x80
+
+HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                   DWORD flags, HANDLE templateFile);
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID overlapped);
+BOOL CloseHandle(HANDLE object);
+DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
