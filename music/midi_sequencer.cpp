@@ -4,6 +4,7 @@
 #include <cstring>
 #include <thread>
 
+#include "music/midi_event.h"
 #include "settings/log.h"
 
 MIDI_SEQUENCER MidiSequencer;
@@ -11,18 +12,6 @@ MIDI_SEQUENCER MidiSequencer;
 namespace {
 
 void Wait10ms() { std::this_thread::sleep_for(std::chrono::milliseconds{10}); }
-
-// The sequencer reads only tracks that passed the reader's check, so every
-// read here stays inside the track.
-int32_t ReadDelta(BYTE*& cursor) {
-  int32_t value = 0;
-  BYTE c;
-  do {
-    c = *cursor++;
-    value = (value << 7) + (c & 0x7F);
-  } while (c & 0x80);
-  return value;
-}
 
 }  // namespace
 
@@ -140,7 +129,7 @@ void MIDI_SEQUENCER::AdvanceTracks(UINT id) {
     ++active;
     if (!track.deltaPending) {
       // The first callback only reads each track's first delta time.
-      track.remainingTicks = static_cast<float>(ReadDelta(track.cursor));
+      track.remainingTicks = static_cast<float>(ReadDeltaTime(&track));
       track.deltaPending = 1;
       continue;
     }
@@ -151,7 +140,7 @@ void MIDI_SEQUENCER::AdvanceTracks(UINT id) {
         --active;
         break;
       }
-      track.remainingTicks += static_cast<float>(ReadDelta(track.cursor));
+      track.remainingTicks += static_cast<float>(ReadDeltaTime(&track));
     }
   }
   if (active == 0) {
@@ -161,35 +150,11 @@ void MIDI_SEQUENCER::AdvanceTracks(UINT id) {
 }
 
 void MIDI_SEQUENCER::PlayEvent(MIDI_TRACK& track) {
-  BYTE first = *track.cursor++;
-  if (first == 0xFF) {
-    BYTE type = *track.cursor++;
-    int32_t length = ReadDelta(track.cursor);
-    if (type == 0x2F) {
-      track.ended = 1;
-      return;
-    }
-    // A tempo event longer than three bytes gives its first three; a shorter
-    // one, or a tempo of 0, which no clock could follow, is passed over.
-    if (type == 0x51 && length >= 3) {
-      int32_t value = (track.cursor[0] << 16) | (track.cursor[1] << 8) | track.cursor[2];
-      if (value > 0) tempo = value;
-    }
-    track.cursor += length;
-    return;
+  MIDI_EVENT event = ReadMidiEvent(&track);
+  switch (event.kind) {
+    case MidiEventKind::Channel: midiOutShortMsg(outputHandle, event.message); break;
+    case MidiEventKind::Tempo: tempo = event.tempo; break;
+    case MidiEventKind::EndOfTrack: track.ended = 1; break;
+    case MidiEventKind::Other: break;
   }
-  if (first >= 0xF0) {
-    track.cursor += ReadDelta(track.cursor);
-    return;
-  }
-  BYTE data1;
-  if (first >= 0x80) {
-    track.runningStatus = first;
-    data1 = *track.cursor++;
-  } else {
-    data1 = first;
-  }
-  BYTE kind = track.runningStatus & 0xF0;
-  BYTE data2 = (kind == 0xC0 || kind == 0xD0) ? 0 : *track.cursor++;
-  midiOutShortMsg(outputHandle, track.runningStatus + (data1 << 8) + (data2 << 16));
 }
