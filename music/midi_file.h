@@ -14,7 +14,9 @@ struct MIDI_TRACK {
   BYTE runningStatus;    // the sequencer's current status byte
   DWORD deltaPending;    // the sequencer has read the delta time before the next event
   DWORD ended;           // the end-of-track event has been played
-  float remainingTicks;  // countdown to the next event; fractions carry over
+  // Countdown to the next event; fractions carry over. Double precision: a
+  // single-precision countdown drifts by milliseconds over a song.
+  double remainingTicks;
   int32_t totalTicks;    // sum of the delta times up to end of track
 };
 

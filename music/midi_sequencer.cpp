@@ -11,6 +11,11 @@ MIDI_SEQUENCER MidiSequencer;
 
 namespace {
 
+// The countdown lands a hair above 0 on an event that falls exactly on a
+// period boundary (0.96 has no exact binary form), which would send it one
+// period late; a millionth of a tick is far below anything audible.
+constexpr double kDueTolerance = 1e-6;
+
 void Wait10ms() { std::this_thread::sleep_for(std::chrono::milliseconds{10}); }
 
 }  // namespace
@@ -129,18 +134,18 @@ void MIDI_SEQUENCER::AdvanceTracks(UINT id) {
     ++active;
     if (!track.deltaPending) {
       // The first callback only reads each track's first delta time.
-      track.remainingTicks = static_cast<float>(ReadDeltaTime(&track));
+      track.remainingTicks = ReadDeltaTime(&track);
       track.deltaPending = 1;
       continue;
     }
-    track.remainingTicks -= static_cast<float>(TicksPerPeriod());
-    while (track.remainingTicks <= 0) {
+    track.remainingTicks -= TicksPerPeriod();
+    while (track.remainingTicks <= kDueTolerance) {
       PlayEvent(track);
       if (track.ended) {
         --active;
         break;
       }
-      track.remainingTicks += static_cast<float>(ReadDeltaTime(&track));
+      track.remainingTicks += ReadDeltaTime(&track);
     }
   }
   if (active == 0) {

@@ -70,6 +70,11 @@ std::vector<RecordedMidi> RecordedMessages(size_t device) {
   return device < Recordings().messages.size() ? Recordings().messages[device] : std::vector<RecordedMidi>{};
 }
 
+size_t RecordedCount(size_t device) {
+  std::lock_guard lock{Recordings().mutex};
+  return device < Recordings().messages.size() ? Recordings().messages[device].size() : 0;
+}
+
 int OpenCount(size_t device) {
   std::lock_guard lock{Recordings().mutex};
   return device < Recordings().opens.size() ? Recordings().opens[device] : 0;

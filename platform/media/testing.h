@@ -20,6 +20,7 @@ struct RecordedMidi {
 // an empty list brings back the system's devices.
 void UseRecordingMidiDevices(const std::vector<std::string>& names);
 std::vector<RecordedMidi> RecordedMessages(size_t device);
+size_t RecordedCount(size_t device);
 int OpenCount(size_t device);
 void ClearRecordings();
 
