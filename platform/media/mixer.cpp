@@ -53,6 +53,7 @@ void AudioMixer::Render(int16_t* samples, int frames) {
     float value = std::clamp(m_mix[i], -1.0f, 1.0f);
     samples[i] = static_cast<int16_t>(std::lrint(value * 32767.0f));
   }
+  m_renderedFrames.fetch_add(frames, std::memory_order_relaxed);
 }
 
 }  // namespace platform::media

@@ -2,6 +2,7 @@
 // the sound-effect voice render into, summed in floating point.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -34,6 +35,8 @@ class AudioMixer {
   ~AudioMixer();
 
   bool HasOutput() const { return m_output != nullptr; }
+  // Frames handed to the output so far.
+  int64_t RenderedFrames() const { return m_renderedFrames.load(std::memory_order_relaxed); }
   int SampleRate() const { return m_output ? m_output->SampleRate() : 44100; }
 
   // Sources must be removed before they are destroyed.
@@ -49,6 +52,7 @@ class AudioMixer {
   std::vector<MixerSource*> m_sources;
   std::vector<float> m_mix;
   int64_t m_nextStartNs{0};
+  std::atomic<int64_t> m_renderedFrames{0};
   std::unique_ptr<backend::AudioOutput> m_output;
 };
 

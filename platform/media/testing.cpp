@@ -92,4 +92,6 @@ std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFon
 
 int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
 
+int64_t RenderedFrames() { return AudioMixer::Instance().RenderedFrames(); }
+
 }  // namespace platform::media::testing

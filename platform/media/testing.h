@@ -34,4 +34,8 @@ std::vector<std::string>& SoundFontCandidates();
 
 int64_t MonotonicNs();
 
+// Frames the audio mixer has handed to its output so far (0 before it opens):
+// where in a recording of the output a moment falls.
+int64_t RenderedFrames();
+
 }  // namespace platform::media::testing
