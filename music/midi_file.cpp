@@ -1,5 +1,6 @@
 #include "music/midi_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -47,15 +48,32 @@ const char* SkipCounted(MIDI_BYTES* bytes, const char* lengthProblem, const char
   return nullptr;
 }
 
+// Reads the track's event data. The buffer grows with the bytes that really
+// arrive, so a damaged length of gigabytes in a small file fails as a short
+// track instead of first taking that much memory.
+const char* ReadTrackData(HANDLE file, MIDI_TRACK* track) {
+  constexpr DWORD kFirstPiece = 64 * 1024;
+  DWORD have = 0;
+  while (have < track->length || !track->data) {
+    DWORD piece = std::min(track->length - have, std::max(have, kFirstPiece));
+    BYTE* grown = new (std::nothrow) BYTE[have + piece]();
+    if (!grown) return kNoMemory;
+    if (have) std::memcpy(grown, track->data, have);
+    delete[] track->data;
+    track->data = grown;
+    if (!ReadExactly(file, track->data + have, piece)) return kBadTrackChunk;
+    have += piece;
+  }
+  return nullptr;
+}
+
 const char* ReadTracks(HANDLE file, MIDI_FILE* midi) {
   for (int i = 0; i < midi->trackCount; ++i) {
     BYTE header[8];
     if (!ReadExactly(file, header, sizeof header) || std::memcmp(header, "MTrk", 4) != 0) return kBadTrackChunk;
     MIDI_TRACK& track = midi->tracks[i];
     track.length = BigEndian32(header + 4);
-    track.data = new (std::nothrow) BYTE[track.length]();
-    if (!track.data) return kNoMemory;
-    if (!ReadExactly(file, track.data, track.length)) return kBadTrackChunk;
+    if (const char* problem = ReadTrackData(file, &track)) return problem;
     if (const char* problem = CheckTrack(&track, i)) {
       std::snprintf(fileMessage, sizeof fileMessage, "Error encountered in file: %s", problem);
       return fileMessage;

@@ -58,6 +58,10 @@ std::vector<LoadCase> LoadCases() {
        "Error encountered when reading track chunk."},
       {"track data cut short", Header(0, 1, 480) + Bytes{'M', 'T', 'r', 'k', 0, 0, 0, 9} + kEndOfTrack,
        "Error encountered when reading track chunk."},
+      {"track length far beyond the file", Header(0, 1, 480) + Bytes{'M', 'T', 'r', 'k', 0xFF, 0xFF, 0xFF, 0xF0} +
+                                               kEndOfTrack,
+       "Error encountered when reading track chunk."},
+      {"empty track", Smf(0, 480, {Bytes{}}), "Error encountered in file: Track 0 Offset 0: Delta-time problem."},
       {"no end of track", OneTrack(kNote), "Error encountered in file: Track 0 Offset 8: Delta-time problem."},
       {"five-byte delta of 128", OneTrack(Bytes{0x80, 0x80, 0x80, 0x81, 0x00, 0xFF, 0x2F, 0x00}), nullptr},
       {"delta beyond 28 bits", OneTrack(Bytes{0x8F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x2F, 0x00}),
