@@ -16,6 +16,7 @@ namespace {
 constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
 // TimGM6mb clips at FluidSynth's usual gain once a few voices sound together.
 constexpr double kGain = 0.5;
+constexpr float kFadeMs = 5.0f;
 
 class SoftwareSynthPort : public MidiPort {
  public:
@@ -108,13 +109,22 @@ void SoftwareSynth::Apply(const Message& message) {
   BYTE channel = message.status & 0x0F;
   switch (message.status & 0xF0) {
     case 0x80: fluid_synth_noteoff(m_synth, channel, message.data1); break;
-    case 0x90: fluid_synth_noteon(m_synth, channel, message.data1, message.data2); break;
+    case 0x90:
+      if (message.data2 > 0) {
+        m_muting = false;
+        m_gain = 1.0f;
+      }
+      fluid_synth_noteon(m_synth, channel, message.data1, message.data2);
+      break;
     case 0xA0: fluid_synth_key_pressure(m_synth, channel, message.data1, message.data2); break;
     case 0xB0: fluid_synth_cc(m_synth, channel, message.data1, message.data2); break;
     case 0xC0: fluid_synth_program_change(m_synth, channel, message.data1); break;
     case 0xD0: fluid_synth_channel_pressure(m_synth, channel, message.data1); break;
     case 0xE0: fluid_synth_pitch_bend(m_synth, channel, message.data1 | (message.data2 << 7)); break;
-    case 0xF0: fluid_synth_all_sounds_off(m_synth, -1); break;
+    case 0xF0:
+      fluid_synth_all_sounds_off(m_synth, -1);
+      m_muting = true;
+      break;
   }
 }
 
@@ -137,9 +147,11 @@ void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
     }
     fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
     float* out = mix + static_cast<size_t>(offset) * 2;
+    const float fadeStep = 1000.0f / (kFadeMs * block.sampleRate);
     for (int i = 0; i < frames; ++i) {
-      out[2 * i] += m_left[i];
-      out[2 * i + 1] += m_right[i];
+      if (m_muting && m_gain > 0.0f) m_gain = std::max(0.0f, m_gain - fadeStep);
+      out[2 * i] += m_left[i] * m_gain;
+      out[2 * i + 1] += m_right[i] * m_gain;
     }
   }
 }

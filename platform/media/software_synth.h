@@ -56,6 +56,11 @@ class SoftwareSynth : public MixerSource {
   fluid_settings_t* m_settings{nullptr};
   fluid_synth_t* m_synth{nullptr};
   std::vector<float> m_left, m_right;
+  // Silence cuts the voices, but the reverb would ring on for a third of a
+  // second: the output fades out within a few milliseconds and stays quiet
+  // until the next note.
+  bool m_muting{false};
+  float m_gain{1.0f};
   std::thread m_loader;
 };
 
