@@ -60,7 +60,7 @@ struct RawAudio {
 // Runs a scenario program with SDL's disk driver writing to audioFile; its
 // output lines "name frames" give where in the recording each step fell.
 inline std::map<std::string, int64_t> RunAudioScenario(const std::string& command, const std::string& audioFile) {
-  std::string line = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audioFile + "' " + command;
+  std::string line = "export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audioFile + "'; " + command;
   std::map<std::string, int64_t> marks;
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return marks;
