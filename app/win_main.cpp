@@ -10,7 +10,7 @@
 #include "pages/corner_pieces.h"
 #include "pages/page_counter.h"
 #include "screens/file_catalogue.h"
-#include "settings/bitmap_dialog.h"
+#include "settings/dialog_template.h"
 #include "settings/log.h"
 
 namespace {

@@ -58,8 +58,7 @@ class CSubclassedButtonGroup : public CButtonGroup {
  private:
   // Never more windows than the kind has subclass objects.
   int32_t Windows() const {
-    return GetWindowCount() < static_cast<int32_t>(Kind::objects.size()) ? GetWindowCount()
-                                                                          : static_cast<int32_t>(Kind::objects.size());
+    return GetWindowCount() < Kind::ObjectCount ? GetWindowCount() : Kind::ObjectCount;
   }
 };
 

@@ -3,7 +3,6 @@
 // and records the hover and pressed looks the screens draw.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 
@@ -57,11 +56,12 @@ class CSubclassKind : public CSubclass {
     return *map;
   }
 
-  static std::array<CSubclassKind, Count> objects;
+  static constexpr int32_t ObjectCount = static_cast<int32_t>(Count);
+  static CSubclassKind objects[Count];
 };
 
 template <WNDPROC Procedure, size_t Count>
-std::array<CSubclassKind<Procedure, Count>, Count> CSubclassKind<Procedure, Count>::objects{};
+CSubclassKind<Procedure, Count> CSubclassKind<Procedure, Count>::objects[Count]{};
 
 using CStickerSubclass = CSubclassKind<StickerButtonProc, 28>;
 using CTabSubclass = CSubclassKind<TabButtonProc, 8>;
