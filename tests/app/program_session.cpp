@@ -141,6 +141,8 @@ void ProgramDirectory::SkipFirstUseHelp() const {
   Write("options5.dta", options);
 }
 
+void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
+
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory) {
   std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;

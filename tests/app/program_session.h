@@ -40,6 +40,8 @@ class ProgramDirectory {
   void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
   // The options file that says every first-use help has been seen.
   void SkipFirstUseHelp() const;
+  // Without its song the program plays no music, only its sound effects.
+  void RemoveSong() const;
 
  private:
   std::string m_path;
