@@ -133,10 +133,16 @@ class Album : public ::testing::Test {
     return run;
   }
 
+  // Waits for the label and the last of the 44 buttons to show.
   Screen StartStickers(int page = 1) {
+    static const DataImage lastFace("b0128");
+    const Box last = StickerButtonBox(28);
+    auto ready = [&](const Screen& screen) {
+      return ShowsPageLabel(screen, page) && Shows(screen, last.x, last.y, lastFace, 0, 0, 60, 60) > 0.99;
+    };
     person->Key("Return");
-    Screen s = person->WaitFor([page](const Screen& screen) { return ShowsPageLabel(screen, page); });
-    EXPECT_TRUE(ShowsPageLabel(s, page)) << "no sticker screen";
+    Screen s = person->WaitFor(ready);
+    EXPECT_TRUE(ready(s)) << "no sticker screen";
     return s;
   }
 
