@@ -14,8 +14,9 @@ namespace platform::media {
 namespace {
 
 constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
-// TimGM6mb clips at FluidSynth's usual gain once a few voices sound together.
-constexpr double kGain = 0.5;
+// TimGM6mb is loud: at this gain a piano over string chords peaks well below
+// full scale, leaving room for the effects.
+constexpr double kGain = 0.15;
 constexpr float kFadeMs = 5.0f;
 
 class SoftwareSynthPort : public MidiPort {
