@@ -7,3 +7,4 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
+#include "platform/user/user.h"
