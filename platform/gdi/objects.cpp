@@ -183,8 +183,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
   // Windows refuses to free what a DC still uses; so do we, rather than leave
   // the DC pointing at freed pixels.
   if (object->bitmap ? object->bitmap->selectedIn != 0 : object->selections > 0) return FALSE;
-  platform::HandleTable<GdiObject>& table = Objects();
-  table.Remove(platform::TokenOf(handle));
+  Objects().Remove(platform::TokenOf(handle));
   return TRUE;
 }
 

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace platform::gdi {
 
 static_assert(std::endian::native == std::endian::little, "the row loops assume little-endian words");
@@ -146,7 +150,7 @@ void WriteRow(const PixelView& v, uint8_t* row, int xd, int n, const uint32_t* i
 }
 
 // 24-bit rows into 32-bit rows, four pixels (three words) at a time.
-void Bgr24ToXrgb32(const uint8_t* s, uint32_t* d, int n) {
+void Bgr24ToXrgb32Portable(const uint8_t* s, uint32_t* d, int n) {
   for (; n >= 4; n -= 4, s += 12, d += 4) {
     uint32_t a, b, c;
     std::memcpy(&a, s, 4);
@@ -159,6 +163,45 @@ void Bgr24ToXrgb32(const uint8_t* s, uint32_t* d, int n) {
   }
   for (; n > 0; --n, s += 3, ++d) *d = s[0] | (s[1] << 8) | (s[2] << 16);
 }
+
+#if defined(__x86_64__)
+// The page copy to the window runs on every flush: with SSSE3 one shuffle
+// spreads four 3-byte pixels into four words.
+__attribute__((target("ssse3"))) void Bgr24ToXrgb32Ssse3(const uint8_t* s, uint32_t* d, int n) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  // Each load reads 16 bytes of which 12 are used: stop while 16 remain.
+  for (; n >= 6; n -= 4, s += 12, d += 4) {
+    __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(in, spread));
+  }
+  Bgr24ToXrgb32Portable(s, d, n);
+}
+
+// With AVX2 each half of a register takes four pixels: eight per step.
+__attribute__((target("avx2"))) void Bgr24ToXrgb32Avx2(const uint8_t* s, uint32_t* d, int n) {
+  const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                          0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  for (; n >= 10; n -= 8, s += 24, d += 8) {
+    __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+    __m256i in = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_shuffle_epi8(in, spread));
+  }
+  Bgr24ToXrgb32Ssse3(s, d, n);
+}
+
+void Bgr24ToXrgb32(const uint8_t* s, uint32_t* d, int n) {
+  static const int level = __builtin_cpu_supports("avx2") ? 2 : __builtin_cpu_supports("ssse3") ? 1 : 0;
+  if (level == 2)
+    Bgr24ToXrgb32Avx2(s, d, n);
+  else if (level == 1)
+    Bgr24ToXrgb32Ssse3(s, d, n);
+  else
+    Bgr24ToXrgb32Portable(s, d, n);
+}
+#else
+void Bgr24ToXrgb32(const uint8_t* s, uint32_t* d, int n) { Bgr24ToXrgb32Portable(s, d, n); }
+#endif
 
 void Xrgb32ToBgr24(const uint8_t* s, uint8_t* d, int n) {
   for (; n >= 4; n -= 4, s += 16, d += 12) {
