@@ -11,21 +11,38 @@
 
 #include "bench/pages/sample_page.h"
 #include "pages/sprite.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/win32.h"
 
 namespace {
 
 constexpr int Stickers = 100;
 
+// The page window: the copies to the screen go through the layer's real
+// window surface (on the headless display).
+HWND MakePageWindow() {
+  platform::headless::Use();
+  WNDCLASSEXA wcx{};
+  wcx.cbSize = sizeof wcx;
+  wcx.lpfnWndProc = DefWindowProcA;
+  wcx.lpszClassName = "BenchPage";
+  RegisterClassExA(&wcx);
+  return CreateWindowExA(0, "BenchPage", "page", WS_POPUP | WS_VISIBLE, 90, 90, PageWidth, PageHeight, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
 struct Page {
   Page() {
+    window = MakePageWindow();
     std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-bench-XXXXXX").string();
     directory = mkdtemp(pattern.data());
     sample::WritePictures(directory, Stickers);
     sample::BuildPage(doc, view, Stickers);
-    view.Flush(nullptr);
+    view.Flush(window);
   }
   ~Page() { std::filesystem::remove_all(directory); }
 
+  HWND window{nullptr};
   std::filesystem::path directory;
   CAnimView view;
   CAnimDoc doc;
@@ -62,7 +79,7 @@ void BM_DragStep(benchmark::State& state) {
   for (auto _ : state) {
     if (sticker->GetX() > 600 || sticker->GetX() < 50) step = -step;
     sticker->MoveTo(sticker->GetX() + step, sticker->GetY());
-    page.view.Flush(nullptr);
+    page.view.Flush(page.window);
   }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
