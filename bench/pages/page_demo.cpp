@@ -7,9 +7,11 @@
 
 #include "bench/pages/png_writer.h"
 #include "bench/pages/sample_page.h"
+#include "platform/backend/headless/headless.h"
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "page.png";
+  platform::headless::Use();  // the page is composed off screen; no display is needed
   std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-demo-XXXXXX").string();
   const std::filesystem::path directory = mkdtemp(pattern.data());
   sample::WritePictures(directory, 12);

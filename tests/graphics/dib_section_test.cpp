@@ -82,7 +82,9 @@ TEST_F(DIBSectionTest, RefusedFilesLogWhy) {
     std::function<void(std::vector<uint8_t>&)> change;
     std::vector<std::string> log;
   } cases[] = {
-      {"BM signature", [](auto& b) { b[0] = 'B', b[1] = 'M'; }, {"CDIBSection::ReadSection: Not the correct file type."}},
+      {"BM signature",
+       [](auto& b) { b[0] = 'B', b[1] = 'M'; },
+       {"CDIBSection::ReadSection: Not the correct file type."}},
       {"ten bytes", [](auto& b) { b.resize(10); }, {"CDIBSection::ReadSection: Bad file read."}},
       // The OS/2 message ends in its own newline, so the log shows an empty line after it.
       {"header size 12", [](auto& b) { Put32(b, 14, 12); }, {os2, "", sizeProblem}},
