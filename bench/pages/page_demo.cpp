@@ -1,5 +1,6 @@
 // Composes a page from generated pictures (background, corner pieces, stickers,
-// some of them flipped) and writes it to a PNG: page_demo [out.png]
+// some of them flipped) and writes it to a PNG: page_demo [out.png [program-dir]]
+// With a program directory, its own data5 pictures are used instead.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -8,13 +9,17 @@
 #include "bench/pages/png_writer.h"
 #include "bench/pages/sample_page.h"
 #include "platform/backend/headless/headless.h"
+#include "settings/directories.h"
 
 int main(int argc, char** argv) {
   const std::string out = argc > 1 ? argv[1] : "page.png";
   platform::headless::Use();  // the page is composed off screen; no display is needed
   std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-demo-XXXXXX").string();
   const std::filesystem::path directory = mkdtemp(pattern.data());
-  sample::WritePictures(directory, 12);
+  if (argc > 2)
+    ApplicationDirectory = std::filesystem::absolute(argv[2]).string();
+  else
+    sample::WritePictures(directory, 12);
 
   int result = 1;
   {
