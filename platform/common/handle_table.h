@@ -23,6 +23,7 @@ enum class HandleKind : uint32_t {
   MidiOut = 6,
   GlobalMemory = 7,
   Resource = 8,
+  WindowProcedure = 9,  // GWL_WNDPROC values that stand for code addresses
 };
 
 namespace handle_bits {

@@ -1,0 +1,117 @@
+// The driver interface under the window layer: one screen of a fixed size that
+// the layer composes its top-level windows onto, the input events that become
+// WM_ messages, the pointer, and the display operations.
+//
+// Choosing a driver: the first use picks the one named by the environment
+// variable GUMLEAF_BACKEND ("sdl" or "headless"), else "sdl". A process may
+// call SelectDriver before that first use instead (tests pick "headless").
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/surface.h"
+#include "platform/types.h"
+
+namespace platform::backend {
+
+enum class EventType {
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseLeftScreen,  // the pointer went to another application's window
+  KeyDown,
+  KeyUp,
+  FocusGained,
+  FocusLost,
+  Minimized,
+  Restored,
+  CloseRequest,  // the desktop asked the window to close
+  Exposed,       // the screen must be presented again in full
+  Wake,          // Wake() was called
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Modifier bits of Event::modifiers.
+constexpr unsigned kModShift = 1;
+constexpr unsigned kModControl = 2;
+constexpr unsigned kModAlt = 4;
+constexpr unsigned kModCapsLock = 8;
+
+struct Event {
+  EventType type{EventType::Wake};
+  int x{0};  // pointer position on the screen picture (mouse events)
+  int y{0};
+  MouseButton button{MouseButton::Left};
+  UINT virtualKey{0};  // Win32 virtual-key code (key events)
+  UINT scanCode{0};
+  bool extendedKey{false};
+  bool repeat{false};
+  unsigned modifiers{0};
+};
+
+// A pointer shape made by the driver; null stands for "no shape" wherever a
+// driver cannot make one.
+struct NativeCursor;
+
+enum class SystemCursor { Arrow, IBeam, Wait, Cross, Hand, No, SizeAll, Help };
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // Makes the screen (hidden until ShowScreen); false when there is no display.
+  virtual bool OpenScreen(int width, int height) = 0;
+  virtual void ShowScreen(bool shown) = 0;
+  virtual void SetTitle(const char* title) = 0;
+  // Straight (not premultiplied) 0xAARRGGBB pixels, rows top-down.
+  virtual void SetIcon(const uint32_t* pixels, int width, int height) = 0;
+
+  // Copies the changed rectangles of the composed picture to the display.
+  virtual void Present(const gdi::Surface& picture, const std::vector<RECT>& changed) = 0;
+
+  virtual bool PollEvent(Event& event) = 0;
+  // Blocks until an event arrives or Wake() is called (then a Wake event);
+  // timeoutMs < 0 waits without limit. False on timeout.
+  virtual bool WaitEvent(Event& event, int timeoutMs) = 0;
+  // Callable from any thread: makes a waiting WaitEvent return.
+  virtual void Wake() = 0;
+
+  // Monochrome 32 x 32 shapes: rows top-down, 8 pixels a byte, most
+  // significant bit first; data 1 mask 1 black, 0 1 white, 0 0 transparent,
+  // 1 0 inverted.
+  virtual NativeCursor* CreateCursor(const uint8_t* data, const uint8_t* mask, int width, int height,
+                                     int hotX, int hotY) = 0;
+  virtual NativeCursor* CreateSystemCursor(SystemCursor which) = 0;
+  virtual void FreeCursor(NativeCursor* cursor) = 0;
+  // Shows `cursor` (null: no pointer visible).
+  virtual void SetCursor(NativeCursor* cursor) = 0;
+
+  // Moves the pointer; a MouseMove event follows.
+  virtual void WarpMouse(int x, int y) = 0;
+  // Keeps the pointer inside `rect` (screen picture coordinates, right and
+  // bottom exclusive); null frees it.
+  virtual void ConfineMouse(const RECT* rect) = 0;
+  // Keeps mouse events coming while the pointer is outside the screen window.
+  virtual void CaptureMouse(bool captured) = 0;
+
+  virtual void Raise() = 0;
+  virtual void Minimize() = 0;
+  virtual void Restore() = 0;
+  // Full screen at the picture's size (scaled with black bars on a larger
+  // display) or back to a window.
+  virtual bool SetFullscreen(bool fullscreen) = 0;
+  virtual bool IsFullscreen() const = 0;
+};
+
+// Makes `name` ("sdl", "headless") the driver of this process; false when it
+// is unknown or another driver is in use already.
+bool SelectDriver(const char* name);
+Driver& CurrentDriver();
+
+std::unique_ptr<Driver> CreateSdlDriver();
+std::unique_ptr<Driver> CreateHeadlessDriver();
+
+}  // namespace platform::backend

@@ -1,0 +1,35 @@
+// The headless driver's side door for tests: no display, events are injected,
+// and what was presented can be read back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/backend/backend.h"
+
+namespace platform::headless {
+
+// Selects the headless driver for this process (before any window exists).
+bool Use();
+
+void InjectEvent(const backend::Event& event);
+void MoveMouse(int x, int y);
+void PressButton(backend::MouseButton button, bool down);
+void PressKey(UINT virtualKey, bool down, unsigned modifiers = 0, bool repeat = false);
+void SetFocus(bool gained);
+void RequestClose();
+
+// The presented picture (0x00RRGGBB), as the display would show it.
+uint32_t PresentedPixel(int x, int y);
+int PresentCount();
+
+// The pointer as the display shows it.
+POINT PointerPosition();
+bool PointerShapeVisible();  // a shape is set and it is not hidden
+backend::NativeCursor* PointerShape();
+std::optional<RECT> Confinement();
+bool ScreenShown();
+bool Minimized();
+int RaiseCount();
+
+}  // namespace platform::headless

@@ -1,0 +1,290 @@
+// The message queue of the UI thread: posted messages, the quit flag, input,
+// then synthesised WM_PAINT, in that order; calls from other threads and other
+// processes run inside every look at the queue.
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include <time.h>
+
+#include "platform/backend/backend.h"
+#include "platform/kernel/kernel.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/window.h"
+
+namespace platform::user {
+namespace {
+
+struct PostedMessage {
+  MSG msg;
+  uint64_t serial;
+};
+
+struct Queue {
+  std::mutex mutex;  // posted and calls: other threads add to them
+  std::deque<PostedMessage> posted;
+  std::deque<std::function<void()>> calls;
+  std::deque<InputRecord> input;
+  bool quit{false};
+  int quitCode{0};
+  std::atomic<uint64_t> nextSerial{1};
+  uint64_t seenSerial{0};
+  std::atomic<std::thread::id> uiThread{};
+  DWORD lastMessageTime{0};
+};
+
+Queue& TheQueue() {
+  static Queue queue;
+  return queue;
+}
+
+void ClaimUiThread() {
+  std::thread::id unclaimed{};
+  TheQueue().uiThread.compare_exchange_strong(unclaimed, std::this_thread::get_id());
+}
+
+bool InFilter(UINT message, UINT min, UINT max) {
+  if (min == 0 && max == 0) return true;
+  return message >= min && message <= max;
+}
+
+bool HwndMatches(HWND msgHwnd, HWND filter) {
+  return filter == nullptr || IsDescendantOrSelf(msgHwnd, filter);
+}
+
+void RunCalls() {
+  Queue& q = TheQueue();
+  for (;;) {
+    std::function<void()> call;
+    {
+      std::lock_guard lock{q.mutex};
+      if (q.calls.empty()) return;
+      call = std::move(q.calls.front());
+      q.calls.pop_front();
+    }
+    call();
+  }
+}
+
+void PumpDriver() {
+  backend::Driver& driver = backend::CurrentDriver();
+  backend::Event event;
+  while (driver.PollEvent(event)) HandleDriverEvent(event);
+}
+
+POINT CurrentPointer() {
+  POINT pt{0, 0};
+  GetCursorPos(&pt);
+  return pt;
+}
+
+// One look at the queue. Fills msg and returns true when there is a message.
+bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
+  Queue& q = TheQueue();
+  RunCalls();
+  PumpDriver();
+  RunCalls();
+  q.seenSerial = q.nextSerial.load();
+
+  {
+    std::lock_guard lock{q.mutex};
+    for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
+      if (!InFilter(it->msg.message, min, max)) continue;
+      if (it->msg.hwnd && !HwndMatches(it->msg.hwnd, filter)) continue;
+      msg = it->msg;
+      if (remove) q.posted.erase(it);
+      q.lastMessageTime = msg.time;
+      return true;
+    }
+    if (q.quit) {
+      msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount(), CurrentPointer()};
+      if (remove) q.quit = false;
+      return true;
+    }
+  }
+
+  for (;;) {
+    if (q.input.empty()) {
+      InputRecord synthetic;
+      if (!TakeSyntheticMove(synthetic)) break;
+      q.input.push_back(synthetic);
+    }
+    InputRecord record = q.input.front();
+    MSG candidate{};
+    if (!ResolveInput(record, candidate)) {
+      q.input.pop_front();
+      CompleteInputRemoval(record, candidate);
+      continue;
+    }
+    if (!InFilter(candidate.message, min, max) || !HwndMatches(candidate.hwnd, filter)) break;
+    if (!remove) {
+      msg = candidate;
+      return true;
+    }
+    q.input.pop_front();
+    if (!CompleteInputRemoval(record, candidate)) continue;
+    msg = candidate;
+    q.lastMessageTime = msg.time;
+    return true;
+  }
+
+  if (InFilter(WM_PAINT, min, max)) {
+    if (HWND paint = FindWindowToPaint(filter)) {
+      msg = MSG{paint, WM_PAINT, 0, 0, GetTickCount(), CurrentPointer()};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool SomethingNewSinceLastLook() {
+  Queue& q = TheQueue();
+  {
+    std::lock_guard lock{q.mutex};
+    if (q.quit) return true;
+    if (!q.posted.empty() && q.posted.back().serial >= q.seenSerial) return true;
+  }
+  if (!q.input.empty() && q.input.back().serial >= q.seenSerial) return true;
+  return FindWindowToPaint(nullptr) != nullptr;
+}
+
+void WaitForDriver() {
+  backend::Event event;
+  if (backend::CurrentDriver().WaitEvent(event, -1)) HandleDriverEvent(event);
+}
+
+}  // namespace
+
+void ClaimUiThreadForWindows() { ClaimUiThread(); }
+
+// Before any window exists every thread counts as the UI thread.
+bool OnUiThread() {
+  std::thread::id ui = TheQueue().uiThread.load();
+  return ui == std::thread::id{} || ui == std::this_thread::get_id();
+}
+
+uint64_t NextSerial() { return TheQueue().nextSerial.fetch_add(1); }
+
+void PushInput(InputRecord record) {
+  Queue& q = TheQueue();
+  record.serial = NextSerial();
+  // Moves are coalesced: a newer position replaces a move still waiting.
+  if (record.event.type == backend::EventType::MouseMove && !q.input.empty() &&
+      q.input.back().event.type == backend::EventType::MouseMove) {
+    q.input.back() = record;
+    return;
+  }
+  q.input.push_back(record);
+}
+
+void RunOnUiThread(const std::function<void()>& call) {
+  if (OnUiThread()) {
+    call();
+    return;
+  }
+  auto done = std::make_shared<std::promise<void>>();
+  std::future<void> finished = done->get_future();
+  {
+    Queue& q = TheQueue();
+    std::lock_guard lock{q.mutex};
+    q.calls.push_back([call, done] {
+      call();
+      done->set_value();
+    });
+  }
+  backend::CurrentDriver().Wake();
+  finished.wait();
+}
+
+void RemoveQueuedMessagesFor(HWND hwnd) {
+  Queue& q = TheQueue();
+  std::lock_guard lock{q.mutex};
+  std::erase_if(q.posted, [hwnd](const PostedMessage& p) { return p.msg.hwnd == hwnd; });
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (hwnd && !ValidWindow(hwnd)) return FALSE;
+  Queue& q = TheQueue();
+  bool fromOtherThread = !OnUiThread();
+  {
+    std::lock_guard lock{q.mutex};
+    q.posted.push_back(PostedMessage{MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}}, NextSerial()});
+  }
+  if (fromOtherThread) platform::backend::CurrentDriver().Wake();
+  return TRUE;
+}
+
+LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!ValidWindow(hwnd)) return 0;
+  if (OnUiThread()) return CallProcedure(hwnd, message, wParam, lParam);
+  LRESULT result = 0;
+  RunOnUiThread([&] { result = CallProcedure(hwnd, message, wParam, lParam); });
+  return result;
+}
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  if (!msg) return FALSE;
+  ClaimUiThread();
+  if (hwnd && !ValidWindow(hwnd)) return FALSE;
+  bool found = Look(*msg, hwnd, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0);
+  PresentChanges();
+  return found ? TRUE : FALSE;
+}
+
+BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (!msg) return -1;
+  ClaimUiThread();
+  if (hwnd && !ValidWindow(hwnd)) return -1;
+  for (;;) {
+    if (Look(*msg, hwnd, filterMin, filterMax, true)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    PresentChanges();
+    WaitForDriver();
+  }
+}
+
+BOOL WaitMessage() {
+  ClaimUiThread();
+  for (;;) {
+    RunCalls();
+    PumpDriver();
+    if (SomethingNewSinceLastLook()) return TRUE;
+    PresentChanges();
+    WaitForDriver();
+  }
+}
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (!msg || !msg->hwnd) return 0;
+  if (!FindWindowRecord(msg->hwnd)) return 0;
+  TheQueue().lastMessageTime = msg->time;
+  return CallProcedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+  Queue& q = TheQueue();
+  std::lock_guard lock{q.mutex};
+  q.quit = true;
+  q.quitCode = exitCode;
+}
+
+void Sleep(DWORD milliseconds) {
+  if (OnUiThread()) PresentChanges();
+  timespec duration{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (nanosleep(&duration, &duration) != 0) {
+  }
+}
+
+DWORD GetTickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+DWORD GetMessageTime() { return TheQueue().lastMessageTime; }

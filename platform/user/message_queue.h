@@ -1,0 +1,23 @@
+// The UI thread's queue, as the other files of the window layer use it.
+#pragma once
+
+#include <functional>
+
+#include "platform/user/input.h"
+
+namespace platform::user {
+
+void PushInput(InputRecord record);
+// Runs `call` on the UI thread inside its next look at the queue (or at once
+// on the UI thread) and returns when it has run.
+void RunOnUiThread(const std::function<void()>& call);
+bool OnUiThread();
+void ClaimUiThreadForWindows();
+uint64_t NextSerial();
+
+// Painting side of the queue (paint.cpp).
+HWND FindWindowToPaint(HWND filter);
+void PresentChanges();
+bool InsidePaint();
+
+}  // namespace platform::user

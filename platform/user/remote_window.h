@@ -1,0 +1,28 @@
+// Calls on a window of another process of the program (the single-instance
+// check restores and raises the first instance's window). Each process with
+// windows answers such requests on a Unix socket in the user's private runtime
+// directory and carries them out on its UI thread.
+#pragma once
+
+#include <string>
+
+#include "platform/user/user.h"
+
+namespace platform::user {
+
+// A window token that names no window of this process.
+bool IsRemoteWindowHandle(HWND hwnd);
+
+BOOL RemoteIsIconic(HWND hwnd);
+BOOL RemoteShowWindow(HWND hwnd, int cmd);
+BOOL RemoteSetForegroundWindow(HWND hwnd);
+BOOL RemoteEnableWindow(HWND hwnd, BOOL enable);
+
+// Starts answering requests for this process's windows.
+void StartWindowRequestListener();
+
+// The user's private runtime directory (mode 0700, owned by the user); empty
+// when there is none that is safe to use.
+std::string PrivateRuntimeDirectory();
+
+}  // namespace platform::user

@@ -1,0 +1,113 @@
+// Composes the top-level windows' surfaces into the screen picture and hands
+// the changed parts to the driver whenever the program yields.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend/backend.h"
+#include "platform/user/cursor.h"
+#include "platform/user/message_queue.h"
+#include "platform/user/remote_window.h"
+#include "platform/user/screen.h"
+#include "platform/user/window.h"
+
+namespace platform::user {
+namespace {
+
+struct Screen {
+  bool opened{false};
+  bool shown{false};
+  std::vector<uint32_t> pixels;
+  gdi::Surface surface;
+  Region damage;  // needs composing and presenting
+  Region direct;  // drawn straight onto the screen: presenting only
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void OnSurfaceDamage(gdi::Surface* surface, const RECT& changed) {
+  Screen& screen = TheScreen();
+  if (surface == &screen.surface) {
+    screen.direct.Add(changed);
+    return;
+  }
+  for (HWND top : TopLevelWindows()) {
+    Window* window = FindWindowRecord(top);
+    if (window && window->surface && &window->surface->surface == surface) {
+      AddScreenDamage(OffsetRectBy(changed, window->rect.left, window->rect.top));
+      return;
+    }
+  }
+}
+
+void Compose(const RECT& area) {
+  Screen& screen = TheScreen();
+  for (int y = area.top; y < area.bottom; ++y)
+    std::fill_n(&screen.pixels[static_cast<size_t>(y) * kScreenWidth + area.left], area.right - area.left, 0u);
+  const std::vector<HWND>& tops = TopLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    Window* window = FindWindowRecord(*it);
+    if (!window || !(window->style & WS_VISIBLE) || !window->surface) continue;
+    RECT part = IntersectRects(area, window->rect);
+    if (IsEmptyRect(part)) continue;
+    const gdi::Surface& source = window->surface->surface;
+    for (int y = part.top; y < part.bottom; ++y)
+      std::memcpy(&screen.pixels[static_cast<size_t>(y) * kScreenWidth + part.left],
+                  &source.pixels[static_cast<size_t>(y - window->rect.top) * source.width + (part.left - window->rect.left)],
+                  static_cast<size_t>(part.right - part.left) * 4);
+  }
+}
+
+}  // namespace
+
+gdi::Surface* ScreenSurface() { return &TheScreen().surface; }
+
+void EnsureScreen() {
+  Screen& screen = TheScreen();
+  if (screen.opened) return;
+  screen.opened = true;
+  ClaimUiThreadForWindows();
+  screen.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  screen.surface = gdi::Surface{screen.pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4};
+  backend::CurrentDriver().OpenScreen(kScreenWidth, kScreenHeight);
+  StartWindowRequestListener();
+  gdi::SetDamageListener(OnSurfaceDamage);
+}
+
+void AddScreenDamage(const RECT& screenRect) {
+  RECT clipped = IntersectRects(screenRect, RECT{0, 0, kScreenWidth, kScreenHeight});
+  if (!IsEmptyRect(clipped)) TheScreen().damage.Add(clipped);
+}
+
+void OnTopLevelShown(Window& window) {
+  Screen& screen = TheScreen();
+  backend::Driver& driver = backend::CurrentDriver();
+  if (!window.owner) {
+    driver.SetTitle(window.text.c_str());
+    if (window.windowClass->icon) {
+      std::vector<uint32_t> pixels;
+      int width = 0, height = 0;
+      if (IconPixels(window.windowClass->icon, pixels, width, height)) driver.SetIcon(pixels.data(), width, height);
+    }
+  }
+  if (!screen.shown) {
+    screen.shown = true;
+    driver.ShowScreen(true);
+  }
+}
+
+void PresentChanges() {
+  Screen& screen = TheScreen();
+  if (!screen.opened || InsidePaint()) return;
+  if (screen.damage.Empty() && screen.direct.Empty()) return;
+  for (const RECT& r : screen.damage.Rects()) Compose(r);
+  Region all = screen.damage;
+  all.Add(screen.direct);
+  screen.damage.Clear();
+  screen.direct.Clear();
+  backend::CurrentDriver().Present(screen.surface, all.Rects());
+}
+
+}  // namespace platform::user

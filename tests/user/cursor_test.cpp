@@ -1,0 +1,1 @@
+#include "tests/user/layer_fixture.h"
