@@ -14,9 +14,9 @@ namespace platform::media {
 namespace {
 
 constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
-// TimGM6mb is loud: at this gain a piano over string chords peaks well below
-// full scale, leaving room for the effects.
-constexpr double kGain = 0.15;
+// Half again FluidSynth's usual 0.2: the album's quiet song comes up, while a
+// dense piano-and-strings arrangement with TimGM6mb still peaks near -2 dB.
+constexpr double kGain = 0.3;
 constexpr float kFadeMs = 5.0f;
 
 class SoftwareSynthPort : public MidiPort {
