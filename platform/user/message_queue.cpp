@@ -151,9 +151,12 @@ bool SomethingNewSinceLastLook() {
   return FindWindowToPaint(nullptr) != nullptr;
 }
 
-void WaitForDriver() {
+// Blocks in the driver; true when what arrived was more than a wake-up.
+bool WaitForDriver() {
   backend::Event event;
-  if (backend::CurrentDriver().WaitEvent(event, -1)) HandleDriverEvent(event);
+  if (!backend::CurrentDriver().WaitEvent(event, -1)) return false;
+  HandleDriverEvent(event);
+  return event.type != backend::EventType::Wake;
 }
 
 }  // namespace
@@ -256,7 +259,8 @@ BOOL WaitMessage() {
     PumpDriver();
     if (SomethingNewSinceLastLook()) return TRUE;
     PresentChanges();
-    WaitForDriver();
+    // Activation and the like are carried out here and end the wait too.
+    if (WaitForDriver()) return TRUE;
   }
 }
 
