@@ -4,5 +4,7 @@
 
 #include "platform/types.h"
 #include "platform/kernel/kernel.h"
+#include "platform/gdi/gdi.h"
+#include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
 #include "platform/user/user.h"

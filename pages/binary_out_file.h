@@ -1,0 +1,19 @@
+// A binary file written as 32-bit little-endian integers and counted strings.
+// Every failure is thrown as a constant text.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+class CBinaryOutFile : public std::ofstream {
+ public:
+  // Creates the file or cuts it to zero length and logs its name; throws
+  // "couldn't open file" when it can't be opened.
+  explicit CBinaryOutFile(const std::string& name);
+
+  // Both throw "file write failed" after a hard write error.
+  void WriteInt(int32_t value);
+  // The length as an integer, then the bytes: no terminator, no padding.
+  void WriteString(const std::string& text);
+};

@@ -1,0 +1,28 @@
+// An open file: its descriptor and the access it was opened with.
+#pragma once
+
+#include <unistd.h>
+
+#include "platform/kernel/kernel_object.h"
+
+namespace platform::kernel {
+
+class FileObject : public KernelObject {
+ public:
+  FileObject(int descriptor, bool canRead, bool canWrite)
+      : m_descriptor{descriptor}, m_canRead{canRead}, m_canWrite{canWrite} {}
+  ~FileObject() override { close(m_descriptor); }
+  FileObject(const FileObject&) = delete;
+  FileObject& operator=(const FileObject&) = delete;
+
+  int Descriptor() const { return m_descriptor; }
+  bool CanRead() const { return m_canRead; }
+  bool CanWrite() const { return m_canWrite; }
+
+ private:
+  int m_descriptor{-1};
+  bool m_canRead{false};
+  bool m_canWrite{false};
+};
+
+}  // namespace platform::kernel

@@ -1,0 +1,9 @@
+#include <algorithm>
+
+#include "platform/kernel/kernel.h"
+
+std::string ToHostPath(std::string_view path) {
+  std::string host{path};
+  std::replace(host.begin(), host.end(), '\\', '/');
+  return host;
+}

@@ -1,0 +1,196 @@
+// Named mutexes as lock files in the user's private runtime directory, and
+// the 4 shared bytes kept in the same file.
+//
+// The first holder takes the lock exclusively, zeroes the shared bytes, then
+// keeps a shared lock; every later holder keeps a shared lock too, so the name
+// stays taken until the last holder closes it or ends. The kernel drops the
+// locks of a process that is killed, so a crashed holder never blocks a new
+// start, and its stale bytes are zeroed by the next first holder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <thread>
+#include <utility>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/kernel_object.h"
+
+using platform::kernel::ErrorFromErrno;
+
+namespace {
+
+constexpr size_t kLongestName = 240;  // leaves room for the suffix within a file name
+
+class MutexObject : public platform::kernel::KernelObject {
+ public:
+  MutexObject(int descriptor, DWORD* section) : m_descriptor{descriptor}, m_section{section} {}
+  ~MutexObject() override {
+    munmap(m_section, sizeof(DWORD));
+    close(m_descriptor);  // drops the lock
+  }
+  MutexObject(const MutexObject&) = delete;
+  MutexObject& operator=(const MutexObject&) = delete;
+
+  void TakeOwnership() {
+    m_owner = std::this_thread::get_id();
+    m_ownerCount = 1;
+  }
+  bool Release() {
+    if (m_ownerCount == 0 || m_owner != std::this_thread::get_id()) return false;
+    --m_ownerCount;
+    return true;
+  }
+  DWORD Load() const { return __atomic_load_n(m_section, __ATOMIC_SEQ_CST); }
+  void Store(DWORD value) { __atomic_store_n(m_section, value, __ATOMIC_SEQ_CST); }
+
+ private:
+  int m_descriptor{-1};
+  DWORD* m_section{nullptr};
+  std::thread::id m_owner{};
+  int m_ownerCount{0};
+};
+
+// Closes a descriptor when the scope ends unless it was handed on.
+class ScopedDescriptor {
+ public:
+  explicit ScopedDescriptor(int descriptor) : m_descriptor{descriptor} {}
+  ~ScopedDescriptor() {
+    if (m_descriptor >= 0) close(m_descriptor);
+  }
+  ScopedDescriptor(const ScopedDescriptor&) = delete;
+  ScopedDescriptor& operator=(const ScopedDescriptor&) = delete;
+  int Get() const { return m_descriptor; }
+  int Release() { return std::exchange(m_descriptor, -1); }
+
+ private:
+  int m_descriptor{-1};
+};
+
+int FlockRetrying(int descriptor, int operation) {
+  int result;
+  do result = flock(descriptor, operation);
+  while (result != 0 && errno == EINTR);
+  return result;
+}
+
+// The name without its namespace prefix, or empty when it can't name a file.
+std::string_view LockName(std::string_view name) {
+  for (std::string_view prefix : {"Local\\", "Global\\"})
+    if (name.starts_with(prefix)) name.remove_prefix(prefix.size());
+  if (name.empty() || name == "." || name == ".." ||
+      name.find_first_of("/\\") != std::string_view::npos)
+    return {};
+  return name;
+}
+
+bool IsPrivateDirectory(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         status.st_uid == geteuid() && (status.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::string PrivateRuntimeDirectory() {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string path = runtime && runtime[0] == '/' ? std::string{runtime} + "/gumleaf"
+                                                  : "/tmp/gumleaf-" + std::to_string(geteuid());
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    SetLastError(ErrorFromErrno(errno, path));
+    return {};
+  }
+  if (!IsPrivateDirectory(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return {};
+  }
+  return path;
+}
+
+HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  std::string_view lockName = LockName(name);
+  if (lockName.empty() || lockName.size() > kLongestName) {
+    SetLastError(lockName.empty() ? ERROR_INVALID_NAME : ERROR_FILENAME_EXCED_RANGE);
+    return nullptr;
+  }
+  std::string directory = PrivateRuntimeDirectory();
+  if (directory.empty()) return nullptr;
+
+  // The folder's own lock keeps a newcomer out while a first holder is
+  // between its exclusive and its shared lock.
+  ScopedDescriptor gate{open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) {
+    SetLastError(ErrorFromErrno(errno, directory));
+    return nullptr;
+  }
+  std::string path = directory + "/" + std::string{lockName} + ".mutex";
+  ScopedDescriptor lock{open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
+  if (lock.Get() < 0) {
+    SetLastError(ErrorFromErrno(errno, path));
+    return nullptr;
+  }
+
+  bool first = FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) == 0;
+  if (!first && errno != EWOULDBLOCK) {
+    SetLastError(ErrorFromErrno(errno, path));
+    return nullptr;
+  }
+  if (first) {
+    bool zeroed = ftruncate(lock.Get(), 0) == 0 && ftruncate(lock.Get(), sizeof(DWORD)) == 0;
+    if (!zeroed) {
+      SetLastError(ErrorFromErrno(errno, path));
+      return nullptr;
+    }
+  }
+  struct stat status {};
+  if (FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) != 0 || fstat(lock.Get(), &status) != 0 ||
+      status.st_size < static_cast<off_t>(sizeof(DWORD))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return nullptr;
+  }
+  void* section = mmap(nullptr, sizeof(DWORD), PROT_READ | PROT_WRITE, MAP_SHARED, lock.Get(), 0);
+  if (section == MAP_FAILED) {
+    SetLastError(ErrorFromErrno(errno, path));
+    return nullptr;
+  }
+
+  auto mutex = std::make_unique<MutexObject>(lock.Release(), static_cast<DWORD*>(section));
+  if (first && initialOwner) mutex->TakeOwnership();
+  HANDLE handle = platform::kernel::AddObject(std::move(mutex));
+  if (!handle) return nullptr;
+  SetLastError(first ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS);
+  return handle;
+}
+
+BOOL ReleaseMutex(HANDLE handle) {
+  auto* mutex = platform::kernel::Find<MutexObject>(handle);
+  if (!mutex) return FALSE;
+  if (!mutex->Release()) {
+    SetLastError(ERROR_NOT_OWNER);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL ReadSharedSection(HANDLE handle, DWORD* value) {
+  auto* mutex = platform::kernel::Find<MutexObject>(handle);
+  if (!mutex || !value) return FALSE;
+  *value = mutex->Load();
+  return TRUE;
+}
+
+BOOL WriteSharedSection(HANDLE handle, DWORD value) {
+  auto* mutex = platform::kernel::Find<MutexObject>(handle);
+  if (!mutex) return FALSE;
+  mutex->Store(value);
+  return TRUE;
+}

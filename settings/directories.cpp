@@ -1,0 +1,4 @@
+#include "settings/directories.h"
+
+// Filled by the start-up from the current directory.
+std::string ApplicationDirectory;
