@@ -6,8 +6,6 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
 
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
-HGDIOBJ GetStockObject(int index);
 
 namespace {
 

@@ -14,8 +14,6 @@
 #include "platform/win32.h"
 #include "tests/support/xvfb_display.h"
 
-HGDIOBJ GetStockObject(int index);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace {
 
