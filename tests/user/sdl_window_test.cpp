@@ -14,8 +14,6 @@
 #include "platform/win32.h"
 #include "tests/support/xvfb_display.h"
 
-HGDIOBJ GetStockObject(int index);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace {
 
@@ -71,6 +69,13 @@ void PumpFor(int milliseconds) {
     }
     Sleep(10);
   }
+}
+
+// Pumps until `done` holds or the time is up: the X server and SDL take their time under load.
+template <typename Done>
+void PumpUntil(Done done, int milliseconds = 2000) {
+  for (int waited = 0; waited < milliseconds && !done(); waited += 50) PumpFor(50);
+  PumpFor(50);
 }
 
 int Count(const std::vector<Seen>& seen, UINT message) {
@@ -158,14 +163,17 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
 
   // Move over the page and click.
   display->Run("xdotool mousemove 300 400");
-  PumpFor(200);
+  PumpUntil([] {
+    const Seen* m = Last(pageSeen, WM_MOUSEMOVE);
+    return m && GET_X_LPARAM(m->lParam) == 210;
+  });
   const Seen* move = Last(pageSeen, WM_MOUSEMOVE);
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(GET_X_LPARAM(move->lParam), 210);
   EXPECT_EQ(GET_Y_LPARAM(move->lParam), 310);
   EXPECT_EQ(GetCursor(), crossCursor) << "the page set its cursor in WM_SETCURSOR";
   display->Run("xdotool click 1");
-  PumpFor(200);
+  PumpUntil([] { return Count(pageSeen, WM_LBUTTONUP) > 0; });
   EXPECT_EQ(Count(pageSeen, WM_LBUTTONDOWN), 1);
   EXPECT_EQ(Count(pageSeen, WM_LBUTTONUP), 1);
 
@@ -173,7 +181,7 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   SetFocus(main);
   mainSeen.clear();
   display->Run("xdotool key --window " + windowId + " c Next");
-  PumpFor(200);
+  PumpUntil([] { return Count(mainSeen, WM_KEYUP) >= 2; });
   std::vector<WPARAM> keys;
   for (const Seen& s : mainSeen)
     if (s.message == WM_KEYDOWN) keys.push_back(s.wParam);
@@ -185,7 +193,11 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   ClipCursor(&confine);
   PumpFor(100);
   display->Run("xdotool mousemove_relative -- -400 -400");
-  PumpFor(200);
+  PumpUntil([] {
+    POINT at;
+    GetCursorPos(&at);
+    return at.x == 90 && at.y == 90;
+  });
   POINT p;
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 90);
@@ -206,15 +218,17 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
     std::string pidFile = ::testing::TempDir() + "sdl_window_test_xlogo.pid";
     display->Run("xlogo -geometry 100x100+900+600 >/dev/null 2>&1 & echo $! > '" + pidFile + "'; sleep 0.5; "
                  "xdotool windowfocus $(xdotool search --class xlogo | head -1)");
-    PumpFor(300);
+    PumpUntil([] { return Last(mainSeen, WM_ACTIVATEAPP) != nullptr; });
     const Seen* lost = Last(mainSeen, WM_ACTIVATEAPP);
     ASSERT_NE(lost, nullptr);
     EXPECT_EQ(lost->wParam, static_cast<WPARAM>(FALSE));
     display->Run("xdotool windowfocus " + windowId);
-    PumpFor(300);
+    PumpUntil([] { return Last(mainSeen, WM_ACTIVATEAPP)->wParam == TRUE; });
     EXPECT_EQ(Last(mainSeen, WM_ACTIVATEAPP)->wParam, static_cast<WPARAM>(TRUE));
     display->Run("kill $(cat '" + pidFile + "') 2>/dev/null; true");
   }
   DestroyWindow(main);
+  DestroyCursor(crossCursor);
+  platform::backend::ShutdownDriver();  // before the X server goes
   (void)page;
 }
