@@ -48,7 +48,9 @@ TEST_F(ControlsTest, ClickDrawsFocusSelectTracksThePointerAndSendsClicked) {
   for (const auto& r : layer_test::recorded)
     if (r.hwnd == main && (r.message == WM_CTLCOLORBTN || r.message == WM_DRAWITEM)) asked.push_back(r.message);
   for (size_t i = 0; i < asked.size(); ++i)
-    if (asked[i] == WM_DRAWITEM) EXPECT_TRUE(i > 0 && asked[i - 1] == WM_CTLCOLORBTN) << i;
+    if (asked[i] == WM_DRAWITEM) {
+      EXPECT_TRUE(i > 0 && asked[i - 1] == WM_CTLCOLORBTN) << i;
+    }
 
   drawn.clear();
   SetFocus(main);
