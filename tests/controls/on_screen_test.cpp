@@ -34,6 +34,9 @@ class OnScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!pidFile.empty()) display->Run("kill $(cat '" + pidFile + "') 2>/dev/null");
+    // Screenshots stay for a look only when something failed.
+    if (!dir.empty() && !HasFailure()) std::system(("rm -rf '" + dir + "'").c_str());
+    if (!dir.empty() && HasFailure()) std::printf("screenshots: %s\n", dir.c_str());
   }
 
   // Starts the showcase in `mode` and waits until it says it is ready.
