@@ -1,0 +1,370 @@
+#include "pages/anim_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "graphics/anim_view.h"
+#include "graphics/cell_sprite.h"
+#include "pages/binary_out_file.h"
+#include "pages/page_counter.h"
+#include "pages/sprite.h"
+#include "screens/file_catalogue.h"
+#include "tests/graphics/g5_picture.h"
+#include "tests/graphics/scratch_directory.h"
+
+using namespace test;
+
+namespace {
+
+const std::string StartLine = "CAnimDoc::ReadSprites: ***********Start Here***********";
+const std::string EndLine = "CAnimDoc::ReadSprites: END";
+
+// A sticker picture of 20 x 10: magenta in its top-left quarter, and its
+// sticker number in the red of every other pixel, so pictures tell apart.
+Painter StickerPainter(int number) {
+  return [number](int x, int y) { return x < 10 && y < 5 ? Magenta : RGB(number, x < 10 ? 40 : 200, 90); };
+}
+
+// One sticker as the page shows it, front (top-most) first.
+struct Placed {
+  int number, x, y, flipped, depth;
+  bool operator==(const Placed&) const = default;
+};
+
+void PrintTo(const Placed& p, std::ostream* out) {
+  *out << "{" << p.number << " at " << p.x << "," << p.y << " flip " << p.flipped << " depth " << p.depth << "}";
+}
+
+class PageDocument : public ScratchDirectory {
+ protected:
+  void SetUp() override {
+    ScratchDirectory::SetUp();
+    currentPage.SetIndex(1);
+    for (int page = 1; page <= NumberOfPages; ++page)
+      WriteBytes(HostPath(PageBackgroundFiles[page]), G5Bytes(PageWidth, PageHeight, Solid(RGB(0, 0, 40 + page))));
+    // The corner sheet: four 8 x 8 cells of different greens.
+    WriteBytes(HostPath(CornerPieces[0].fileName),
+               G5Bytes(32, 8, [](int x, int) { return RGB(0, 60 * (x / 8 + 1), 0); }));
+    for (int n : {0, 1, 2, 27, 28, 30, 223})
+      WriteBytes(HostPath(StickerImageFiles[n]), G5Bytes(20, 10, StickerPainter(n)));
+    std::filesystem::create_directories(Dir() / "save5");
+    view.SetDocument(&doc);
+    doc.SetView(&view);
+    doc.GetSprites().SetView(&view);
+  }
+
+  void TearDown() override {
+    currentPage.SetIndex(1);
+    ScratchDirectory::TearDown();
+  }
+
+  std::filesystem::path HostPath(const std::string& name) const {
+    std::string relative = name.substr(1);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    return Dir() / relative;
+  }
+
+  std::filesystem::path SaveFile(int page) const { return HostPath(PageSaveFiles[page]); }
+
+  void StartUp() {
+    doc.SetUpPage(nullptr, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
+    doc.LoadPage();
+  }
+
+  CSprite* Stick(int number, int x, int y, int flipped = 0) {
+    POINT at{x, y};
+    CSprite* s = doc.AddSticker(StickerImageFiles[number], number, &at);
+    if (s) s->SetFlip(flipped);
+    return s;
+  }
+
+  std::vector<Placed> Stickers() {
+    std::vector<Placed> placed;
+    CSpriteList& list = doc.GetSprites();
+    for (CSprite* s = list.GetLast(); s; s = list.GetPrev())
+      if (s->GetDepth() >= TopStickerDepth)
+        placed.insert(placed.begin(), {s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped(), s->GetDepth()});
+    return placed;
+  }
+
+  std::vector<int> CornerDepths() {
+    std::vector<int> depths;
+    CSpriteList& list = doc.GetSprites();
+    for (CSprite* s = list.GetLast(); s; s = list.GetPrev())
+      if (s->GetDepth() < TopStickerDepth) depths.insert(depths.begin(), s->GetDepth());
+    return depths;
+  }
+
+  static std::vector<uint8_t> Header() {
+    return {8, 0, 0, 0, 'G', 'U', 'M', 'L', 'E', 'A', 'F', '5', 0x00, 0x05, 0x00, 0x00};
+  }
+
+  static void AddRecord(std::vector<uint8_t>& bytes, std::vector<int32_t> fields) {
+    for (int32_t v : fields)
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
+  }
+
+  CAnimView view;
+  CAnimDoc doc;
+};
+
+TEST_F(PageDocument, SaveFilesHoldOnlyTheStickers) {
+  StartUp();
+  EXPECT_EQ(doc.GetSprites().GetCount(), 4);
+  doc.SavePage();
+  EXPECT_EQ(ReadBytes(SaveFile(1)), Header());
+
+  Stick(30, 100, 200, 1);
+  doc.SavePage();
+  std::vector<uint8_t> expected = Header();
+  AddRecord(expected, {30, 100, 200, 11, 1});
+  EXPECT_EQ(ReadBytes(SaveFile(1)), expected);
+  EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
+}
+
+TEST_F(PageDocument, ThreeStickersComeBackInTheirOrder) {
+  StartUp();
+  Stick(0, 10, 20, 0);
+  Stick(27, 300, 40, 1);
+  Stick(223, 830, 570, 0);
+  const std::vector<Placed> before = Stickers();
+  ASSERT_EQ(before, (std::vector<Placed>{{223, 830, 570, 0, 11}, {27, 300, 40, 1, 12}, {0, 10, 20, 0, 13}}));
+
+  doc.TurnPage(2);
+  EXPECT_EQ(Stickers(), before);
+  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(doc.GetSprites().GetCount(), 7);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
+
+  // To the next page and back again.
+  doc.TurnPage(1);
+  EXPECT_EQ(currentPage.GetIndex(), 2);
+  EXPECT_TRUE(Stickers().empty());
+  doc.TurnPage(0);
+  EXPECT_EQ(currentPage.GetIndex(), 1);
+  EXPECT_EQ(Stickers(), before);
+}
+
+TEST_F(PageDocument, SerialsCountOnAcrossSetUps) {
+  std::vector<uint8_t> bytes = Header();
+  AddRecord(bytes, {2, 5, 5, 11, 0});
+  WriteBytes(SaveFile(1), bytes);
+  StartUp();
+  std::vector<int> serials;
+  CSpriteList& list = doc.GetSprites();
+  for (CSprite* s = list.GetLast(); s; s = list.GetPrev()) serials.insert(serials.begin(), s->GetSerial());
+  EXPECT_EQ(serials, (std::vector<int>{0, 1, 2, 3, 4}));
+  doc.TurnPage(2);
+  EXPECT_EQ(doc.GetSprites().GetFirst()->GetSerial(), 5);
+}
+
+TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<uint8_t>()> bytes;  // null: no file at all
+    std::vector<std::string> log;
+    int result;
+    std::vector<int> numbers;  // front first
+  } cases[] = {
+      {"missing file", nullptr, {StartLine}, 0, {}},
+      {"magic differs in its last character",
+       [] {
+         std::vector<uint8_t> b = Header();
+         b[11] = '6';
+         AddRecord(b, {0, 1, 1, 11, 0});
+         return b;
+       },
+       {StartLine}, 0, {}},
+      {"version 1281",
+       [] {
+         std::vector<uint8_t> b = Header();
+         b[12] = 0x01;
+         AddRecord(b, {0, 1, 1, 11, 0});
+         return b;
+       },
+       {StartLine}, 0, {}},
+      {"a record cut after 14 bytes",
+       [] {
+         std::vector<uint8_t> b = Header();
+         AddRecord(b, {0, 1, 1, 11, 0});
+         b.resize(30);
+         return b;
+       },
+       {StartLine, "unexpected end of file", EndLine}, 1, {}},
+      {"numbers 224 and -1 are skipped",
+       [] {
+         std::vector<uint8_t> b = Header();
+         AddRecord(b, {1, 1, 1, 14, 0});
+         AddRecord(b, {224, 1, 1, 13, 0});
+         AddRecord(b, {-1, 1, 1, 12, 0});
+         AddRecord(b, {28, 1, 1, 11, 0});
+         return b;
+       },
+       {StartLine, "unexpected end of file", EndLine}, 1, {28, 1}},
+      {"a sticker whose picture is gone",
+       [] {
+         std::vector<uint8_t> b = Header();
+         AddRecord(b, {5, 1, 1, 12, 0});
+         AddRecord(b, {0, 1, 1, 11, 0});
+         return b;
+       },
+       {StartLine, "Failed to open file", "Failed to load Sprite; LPSTR", "unexpected end of file", EndLine}, 1, {0}},
+  };
+  StartUp();
+  for (const Case& c : cases) {
+    doc.SetUpPage(nullptr, PageBackgroundFiles[1], CornerPieces);
+    std::filesystem::remove(SaveFile(1));
+    if (c.bytes) WriteBytes(SaveFile(1), c.bytes());
+    TakeLog();
+    EXPECT_EQ(doc.ReadSprites((Dir() / "save5" / "page01.sav").string()), c.result) << c.name;
+    EXPECT_EQ(TakeLog(), c.log) << c.name;
+    std::vector<int> numbers;
+    for (const Placed& p : Stickers()) numbers.push_back(p.number);
+    EXPECT_EQ(numbers, c.numbers) << c.name;
+    EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4})) << c.name;
+  }
+}
+
+TEST_F(PageDocument, AStickerWithoutItsPictureIsNotPlaced) {
+  StartUp();
+  TakeLog();
+  EXPECT_EQ(doc.AddSticker(StickerImageFiles[5], 5, nullptr), nullptr);
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Failed to open file", "Failed to load Sprite; LPSTR"}));
+  EXPECT_EQ(doc.GetSprites().GetCount(), 4);
+  CSprite* next = Stick(0, 1, 1);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->GetSerial(), 5);  // the failed sticker used serial 4
+}
+
+TEST_F(PageDocument, BackgroundWithoutAViewOrPicture) {
+  StartUp();
+  Stick(0, 1, 1);
+  EXPECT_EQ(doc.SetBackground(nullptr, nullptr), 0);
+  EXPECT_EQ(doc.GetSprites().GetCount(), 5);
+
+  doc.SetView(nullptr);
+  TakeLog();
+  auto* picture = new CMemoryDIB(8, 8);
+  EXPECT_EQ(doc.SetBackground(nullptr, picture), 0);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"CAnimView not available in CAnimDocBase::SetBackground"});
+  EXPECT_EQ(doc.GetBackground(), picture);
+  EXPECT_EQ(doc.GetSprites().GetCount(), 0);
+}
+
+TEST_F(PageDocument, PagesWrapAround) {
+  currentPage.SetIndex(1);
+  currentPage.PrevPage();
+  EXPECT_EQ(currentPage.GetIndex(), NumberOfPages);
+  currentPage.NextPage();
+  EXPECT_EQ(currentPage.GetIndex(), 1);
+}
+
+// A sticker whose record breaks off half-way, as when the disk fills up.
+struct InterruptedSticker : CSprite {
+  void Serialize(CBinaryOutFile& out) override {
+    out.WriteInt(GetStickerNumber());
+    out.WriteInt(GetX());
+    throw "file write failed";
+  }
+};
+
+TEST_F(PageDocument, AnInterruptedSaveLeavesTheOldFileWhole) {
+  StartUp();
+  Stick(1, 50, 60, 1);
+  doc.SavePage();
+  const std::vector<uint8_t> saved = ReadBytes(SaveFile(1));
+  ASSERT_EQ(saved.size(), 36u);
+
+  Stick(2, 70, 80);
+  doc.GetSprites().Add(new InterruptedSticker);
+  EXPECT_EQ(doc.SavePage(), 0);
+  EXPECT_EQ(ReadBytes(SaveFile(1)), saved);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
+}
+
+TEST_F(PageDocument, AFailedSaveKeepsThePageInMemory) {
+  StartUp();
+  CSprite* first = Stick(0, 10, 20);
+  Stick(30, 100, 200, 1);
+  const std::vector<Placed> before = Stickers();
+  std::filesystem::remove_all(Dir() / "save5");
+  TakeLog();
+
+  doc.TurnPage(1);  // no turn: the page stays as it is
+  EXPECT_EQ(currentPage.GetIndex(), 1);
+  EXPECT_EQ(Stickers(), before);
+  EXPECT_EQ(doc.GetSprites().GetLast(), first);
+  std::vector<std::string> log = TakeLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[1].find("could not be saved"), std::string::npos);
+
+  doc.TurnPage(2);  // rebuilt from memory, not from a file
+  EXPECT_EQ(Stickers(), before);
+  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
+
+  // Clear with a failing save still brings the corner pieces back.
+  doc.GetSprites().DeleteAll();
+  doc.TurnPage(2);
+  EXPECT_TRUE(Stickers().empty());
+  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
+
+  // Once saving works again, the next turn saves.
+  Stick(27, 5, 5);
+  std::filesystem::create_directories(Dir() / "save5");
+  doc.TurnPage(1);
+  EXPECT_EQ(currentPage.GetIndex(), 2);
+  EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
+}
+
+TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) {
+  std::vector<uint8_t> page2 = Header();
+  AddRecord(page2, {28, 400, 300, 11, 1});
+  WriteBytes(SaveFile(2), page2);
+  std::filesystem::remove(HostPath(PageBackgroundFiles[2]));
+  StartUp();
+  Stick(0, 10, 20);
+
+  doc.TurnPage(1);
+  ASSERT_NE(doc.GetBackground(), nullptr);
+  EXPECT_EQ(doc.GetBackground()->GetWidth(), PageWidth);
+  EXPECT_EQ(doc.GetBackground()->GetHeight(), PageHeight);
+  EXPECT_EQ(PixelOf(*doc.GetBackground(), 422, 294), RGB(250, 246, 230));
+  EXPECT_EQ(Stickers(), (std::vector<Placed>{{28, 400, 300, 1, 11}}));
+  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
+
+  doc.SavePage();
+  EXPECT_EQ(ReadBytes(SaveFile(2)), page2);
+}
+
+TEST_F(PageDocument, TheViewComposesThePage) {
+  StartUp();
+  view.Flush(nullptr);
+  Stick(30, 100, 200, 0);
+  Stick(1, 400, 300, 1);
+  ASSERT_FALSE(view.GetDirtyList().empty());
+  view.Flush(nullptr);
+  const CMemoryDIB& page = *view.GetBuffer();
+  const COLORREF background = RGB(0, 0, 41);
+  EXPECT_EQ(PixelOf(page, 500, 100), background);
+  EXPECT_EQ(PixelOf(page, 102, 202), background);        // magenta quarter shows the page
+  EXPECT_EQ(PixelOf(page, 112, 202), RGB(30, 200, 90));  // right half, unflipped
+  EXPECT_EQ(PixelOf(page, 102, 207), RGB(30, 40, 90));
+  EXPECT_EQ(PixelOf(page, 402, 302), RGB(1, 200, 90));   // flipped: right half on the left
+  EXPECT_EQ(PixelOf(page, 412, 302), background);
+  EXPECT_EQ(PixelOf(page, 0, 0), RGB(0, 60, 0));          // corner pieces
+  EXPECT_EQ(PixelOf(page, 843, 587), RGB(0, 240, 0));
+
+  // Rendering only an area leaves the rest of the buffer alone.
+  test::Paint(*view.GetBuffer(), Solid(White));
+  RECT area{100, 200, 110, 210};
+  view.Render(&area);
+  EXPECT_EQ(PixelOf(page, 105, 207), RGB(30, 40, 90));
+  EXPECT_EQ(PixelOf(page, 112, 202), White);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Everything the generator makes, in memory, and where it goes on disk.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tools/makedata/cursors.h"
+#include "tools/makedata/dialog_art.h"
+#include "tools/makedata/die_cut.h"
+#include "tools/makedata/screen_frame.h"
+#include "tools/makedata/screen_layout.h"
+#include "tools/makedata/sound_effects.h"
+
+namespace makedata {
+
+struct DataSet {
+  std::vector<DieCutSticker> stickers;  // in sticker-number order
+  FramePictures frame;
+  Bitmap pageLabels;
+  std::vector<Bitmap> stickerFaces;  // in sticker-number order
+  std::array<Bitmap, kToolCount> toolFaces;
+  std::array<Bitmap, 8> tabFaces;
+  Bitmap titleTile, tiledTitleScreen, titlePicture, startFace;
+  std::array<Bitmap, 8> backgrounds;
+  std::array<DialogPicture, 6> dialogs;
+  Bitmap okUp, okDown;
+  std::array<CursorArt, 6> cursors;
+  SoftImage icon;
+  std::array<SoundEffect, 6> sounds;
+  Bytes song;
+};
+
+DataSet MakeDataSet();
+
+// data5/*.dat and Gumleaf5.mid into the program directory, the resource
+// files (named in resources/manifest.txt) into the resource directory.
+void WriteProgramFiles(const DataSet& data, const std::string& programDir, const std::string& resourceDir);
+
+}  // namespace makedata

@@ -1,0 +1,210 @@
+#include "tools/makedata/dialog_art.h"
+
+#include <string>
+
+#include "tools/makedata/canvas.h"
+#include "tools/makedata/screen_layout.h"
+
+namespace makedata {
+
+namespace {
+
+const Colour kPanel = Hex(0xFFF9EC);
+// The soft spot under the OK button; the button's corners are this colour
+// too, so every background keeps it plain where the button goes.
+const Colour kButtonWell = Hex(0xF1E8D4);
+const Colour kInk = Hex(0x2E3147);
+const Colour kLeftButton = Hex(0x3C8DF0), kRightButton = Hex(0xF2652F);
+
+enum class Click { kNone, kLeft, kRight };
+
+struct HelpLine {
+  Click click;
+  const char* text;
+};
+
+struct HelpPage {
+  const char* file;
+  const char* heading;
+  uint32_t colour;
+  int sticker;             // a sticker that decorates the corner
+  const char* emojiIcon;   // or an emoji instead of a sticker
+  std::array<HelpLine, 2> lines;
+};
+
+const std::array<HelpPage, 5> kHelpPages{{
+    {"new_sticker.bmp", "Your sticker!", 0x3FA9F5, 15, nullptr,
+     {{{Click::kLeft, "Click on the page to stick it there."},
+       {Click::kRight, "Changed your mind? A right click puts it back."}}}},
+    {"move_sticker.bmp", "Move it!", 0x8CC63F, 28, nullptr,
+     {{{Click::kLeft, "Hold the left button down on a sticker, move it to a new place, then let go."},
+       {Click::kNone, ""}}}},
+    {"flip_sticker.bmp", "Flip it!", 0x9B6BE0, 58, nullptr,
+     {{{Click::kLeft, "Click a sticker to flip it round."},
+       {Click::kRight, "The right button flips stickers too. Right click again to flip again."}}}},
+    {"remove_sticker.bmp", "Take it off!", 0xE8484A, -1, "1F5D1 FE0F",
+     {{{Click::kLeft, "Click a sticker to take it off."},
+       {Click::kRight, "Right click to take off one sticker after another."}}}},
+    {"page_full.bmp", "This page is full!", 0xF5A623, 201, nullptr,
+     {{{Click::kNone, "Take some stickers off first, then there is room for more."},
+       {Click::kNone, "Or turn to another page."}}}},
+}};
+
+// A mouse seen from above, one button lit.
+void MouseIcon(const Canvas& c, double x, double y, Click click) {
+  cairo_t* cr = c.cr();
+  const double w = 30, h = 42;
+  c.RoundedRect(x, y, w, h, 14);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_fill_preserve(cr);
+  c.Source(kInk);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  const bool left = click == Click::kLeft;
+  cairo_new_path(cr);
+  if (left) {
+    cairo_move_to(cr, x + w / 2, y + 1);
+    cairo_line_to(cr, x + w / 2, y + 17);
+    cairo_line_to(cr, x + 1, y + 17);
+    cairo_line_to(cr, x + 1, y + 14);
+    cairo_arc(cr, x + 14, y + 14, 13, kPi, 1.5 * kPi);
+  } else {
+    cairo_move_to(cr, x + w / 2, y + 1);
+    cairo_line_to(cr, x + w / 2, y + 17);
+    cairo_line_to(cr, x + w - 1, y + 17);
+    cairo_line_to(cr, x + w - 1, y + 14);
+    cairo_arc_negative(cr, x + w - 14, y + 14, 13, 0, 1.5 * kPi);
+  }
+  cairo_close_path(cr);
+  c.Source(left ? kLeftButton : kRightButton);
+  cairo_fill(cr);
+  cairo_move_to(cr, x + w / 2, y);
+  cairo_line_to(cr, x + w / 2, y + 17);
+  cairo_move_to(cr, x, y + 17);
+  cairo_line_to(cr, x + w, y + 17);
+  c.Source(kInk);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+// The card every dialog shares: a coloured border, a heading band and the
+// plain panel, with the soft spot for the OK button.
+void Card(const Canvas& c, Lettering& lettering, Colour colour, const std::string& heading) {
+  cairo_t* cr = c.cr();
+  c.Source(Darker(colour, 0.25));
+  cairo_paint(cr);
+  c.RoundedRect(5, 5, kDialogSize - 10, kDialogSize - 10, 22);
+  c.Source(kPanel);
+  cairo_fill(cr);
+  cairo_save(cr);
+  c.RoundedRect(5, 5, kDialogSize - 10, kDialogSize - 10, 22);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 0, kDialogSize, 72);
+  c.VerticalGradient(0, 72, Lighter(colour, 0.2), colour);
+  cairo_fill(cr);
+  for (int k = 0; k < 9; ++k) {  // a scalloped edge under the band
+    c.Circle(20 + k * 40, 72, 20);
+  }
+  cairo_fill(cr);
+  cairo_restore(cr);
+  if (!heading.empty()) lettering.Centred(cr, heading, {34, true}, kDialogSize / 2.0, 42, {1, 1, 1}, 6, Darker(colour, 0.35));
+  const Box ok = kOkButtonArea;
+  constexpr double kMargin = 8;  // the rounding stays outside the button's box
+  c.RoundedRect(ok.x - kMargin, ok.y - kMargin, ok.width + 2 * kMargin, ok.height + 2 * kMargin, 2 * kMargin);
+  c.Source(kButtonWell);
+  cairo_fill(cr);
+}
+
+Bitmap DrawHelpPage(Lettering& lettering, EmojiFont& emoji, const HelpPage& page,
+                    const std::vector<DieCutSticker>& stickers) {
+  Canvas c(kDialogSize, kDialogSize);
+  cairo_t* cr = c.cr();
+  const Colour colour = Hex(page.colour);
+  Card(c, lettering, colour, page.heading);
+  const TextStyle body{21, false};
+  double y = 112;
+  for (const HelpLine& line : page.lines) {
+    if (!*line.text) continue;
+    const bool withMouse = line.click != Click::kNone;
+    const double left = withMouse ? 70 : 28, width = kDialogSize - left - 24;
+    const auto wrapped = lettering.Wrap(line.text, body, width);
+    const double lineHeight = 27;
+    if (withMouse) MouseIcon(c, 26, y - 20 + (wrapped.size() - 1) * lineHeight / 2, line.click);
+    for (const auto& text : wrapped) {
+      cairo_new_path(cr);
+      lettering.AddPath(cr, text, body, left, y);
+      c.Source(kInk);
+      cairo_fill(cr);
+      y += lineHeight;
+    }
+    y += 14;
+  }
+  // a friendly picture in the lower right corner, clear of the button
+  if (page.sticker >= 0)
+    c.PaintImage(FitLongest(stickers[page.sticker].soft, 62), 306, 312);
+  else
+    c.PaintImage(FitLongest(emoji.Picture(ParseCodePoints(page.emojiIcon)), 52), 306, 312);
+  return c.Opaque();
+}
+
+Bitmap DrawAbout(Lettering& lettering, const Bitmap& title) {
+  Canvas c(kDialogSize, kDialogSize);
+  cairo_t* cr = c.cr();
+  Card(c, lettering, Hex(0x2DB37A), "");
+  // the title picture, small
+  const double scale = 168.0 / title.height();
+  cairo_save(cr);
+  cairo_translate(cr, kDialogSize / 2.0 - title.width() * scale / 2, 12);
+  cairo_scale(cr, scale, scale);
+  c.PaintBitmap(title, 0, 0);
+  cairo_restore(cr);
+  lettering.Centred(cr, "Version 5.0", {20, true}, kDialogSize / 2.0, 198, kInk);
+  const char* credits[] = {"Pictures: Noto Color Emoji", "Letters: Andika", "Song: Old MacDonald (traditional)"};
+  double y = 226;
+  for (const char* line : credits) {
+    lettering.Centred(cr, line, {15, false}, kDialogSize / 2.0, y, Hex(0x4A4D63));
+    y += 20;
+  }
+  return c.Opaque();
+}
+
+}  // namespace
+
+std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, EmojiFont& emoji,
+                                         const std::vector<DieCutSticker>& stickers, const Bitmap& title) {
+  std::array<DialogPicture, 6> out;
+  for (size_t i = 0; i < kHelpPages.size(); ++i)
+    out[i] = {kHelpPages[i].file, DrawHelpPage(lettering, emoji, kHelpPages[i], stickers)};
+  out[5] = {"about.bmp", DrawAbout(lettering, title)};
+  return out;
+}
+
+Bitmap DrawOkButton(Lettering& lettering, bool pressed) {
+  const int w = kOkButtonWidth, h = kOkButtonHeight;
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  c.Source(kButtonWell);
+  cairo_paint(cr);
+  const Colour top = pressed ? Hex(0x3C9A36) : Hex(0x9BE86F), bottom = pressed ? Hex(0x2C7A28) : Hex(0x3FAE3A);
+  const double lift = pressed ? 2 : 0;
+  if (!pressed) {
+    c.RoundedRect(2, 4, w - 4, h - 5, (h - 5) / 2.0);
+    cairo_set_source_rgba(cr, 0.1, 0.3, 0.1, 0.3);
+    cairo_fill(cr);
+  }
+  c.RoundedRect(2, 1 + lift, w - 4, h - 5, (h - 5) / 2.0);
+  c.VerticalGradient(1, h - 4, top, bottom);
+  cairo_fill_preserve(cr);
+  c.Source(Hex(0x236B22));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  if (!pressed) {
+    c.RoundedRect(14, 5, w - 28, 14, 7);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    cairo_fill(cr);
+  }
+  lettering.Centred(cr, "OK", {28, true}, w / 2.0, (h - 5) / 2.0 + 1 + lift, {1, 1, 1}, 5, Hex(0x1E5A1E));
+  return c.Opaque();
+}
+
+}  // namespace makedata

@@ -1,0 +1,26 @@
+// The pictures of the help and information dialogs: six 360 x 360
+// backgrounds, each with a calm button-shaped spot for the OK button, and the
+// OK button itself (128 x 50, up and pressed).
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "tools/makedata/die_cut.h"
+#include "tools/makedata/emoji_font.h"
+#include "tools/makedata/lettering.h"
+#include "tools/makedata/pixels.h"
+
+namespace makedata {
+
+struct DialogPicture {
+  const char* file;
+  Bitmap picture;
+};
+
+std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, EmojiFont& emoji,
+                                         const std::vector<DieCutSticker>& stickers, const Bitmap& title);
+
+Bitmap DrawOkButton(Lettering& lettering, bool pressed);
+
+}  // namespace makedata

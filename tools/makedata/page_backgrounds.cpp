@@ -1,0 +1,24 @@
+#include "tools/makedata/page_backgrounds.h"
+
+namespace makedata {
+
+std::array<Bitmap, 8> DrawPageBackgrounds() {
+  using Scene = void (*)(const Canvas&);
+  // in sheet order: animals, farm, sea, food, vehicles, nature, toys, party
+  constexpr Scene kScenes[8] = {DrawMeadow,     DrawFarm,         DrawSeabed,  DrawPicnic,
+                                DrawTownStreet, DrawForestAndSky, DrawToyRoom, DrawParty};
+  std::array<Bitmap, 8> out;
+  for (int i = 0; i < 8; ++i) {
+    Canvas c(kPageWidth, kPageHeight);
+    kScenes[i](c);
+    out[i] = c.Opaque({1, 1, 1});
+  }
+  return out;
+}
+
+void Sky(const Canvas& c, double horizon, Colour top, Colour bottom) {
+  c.VerticalGradient(0, horizon, top, bottom);
+  cairo_paint(c.cr());
+}
+
+}  // namespace makedata

@@ -1,0 +1,29 @@
+// The eight page backgrounds, 844 x 588, one for each sheet's theme. Drawn in
+// code, bright but calm, so that stickers stand out on them.
+#pragma once
+
+#include <array>
+
+#include "tools/makedata/canvas.h"
+#include "tools/makedata/pixels.h"
+
+namespace makedata {
+
+inline constexpr int kPageWidth = 844, kPageHeight = 588;
+
+std::array<Bitmap, 8> DrawPageBackgrounds();
+
+// One drawing function per scene, on a canvas of the page's size.
+void DrawMeadow(const Canvas& c);
+void DrawFarm(const Canvas& c);
+void DrawSeabed(const Canvas& c);
+void DrawPicnic(const Canvas& c);
+void DrawTownStreet(const Canvas& c);
+void DrawForestAndSky(const Canvas& c);
+void DrawToyRoom(const Canvas& c);
+void DrawParty(const Canvas& c);
+
+// Shared by the outdoor scenes: a sky from top to the horizon.
+void Sky(const Canvas& c, double horizon, Colour top, Colour bottom);
+
+}  // namespace makedata
