@@ -152,7 +152,6 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessageA(HWND dialog, LPMSG msg);
 // Low word: horizontal base unit, high word: vertical (8 and 16 here).
 LONG GetDialogBaseUnits();
-BOOL MapDialogRect(HWND dialog, LPRECT rect);
 int MulDiv(int number, int numerator, int denominator);
 
 // ---- Message boxes -----------------------------------------------------------------
