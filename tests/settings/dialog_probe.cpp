@@ -4,6 +4,7 @@
 //   settings_dialog_probe start              runs the start-up file steps in
 //                                             the window's creation; exits 0 when
 //                                             they refused the window
+// Built twice: with small test pictures, and with the program's own artwork.
 #include <cstdio>
 #include <cstring>
 
@@ -49,7 +50,9 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 int main(int argc, char** argv) {
   if (argc < 2) return 64;
   runStartupSteps = std::strcmp(argv[1], "start") == 0;
+#ifndef PROBE_WITH_ARTWORK
   test_pictures::Register();
+#endif
   FillDialogTemplateTable();
 
   WNDCLASSEXA wcx{};

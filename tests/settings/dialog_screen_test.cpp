@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "test_pictures.h"
 #include "tests/support/xvfb_display.h"
@@ -38,15 +39,34 @@ class DialogScreenTest : public ::testing::Test {
     if (!m_dir.empty()) fs::remove_all(m_dir);
   }
 
-  void Start(const char* mode, const char* background = nullptr) {
+  void Start(const char* probe, const char* mode, const char* background = nullptr) {
     m_pid = fork();
     ASSERT_GE(m_pid, 0);
     if (m_pid == 0) {
       if (chdir(m_dir.c_str()) != 0) _exit(70);
       setenv("GUMLEAF_BACKEND", "sdl", 1);
-      execl(SETTINGS_PROBE, SETTINGS_PROBE, mode, background, static_cast<char*>(nullptr));
+      execl(probe, probe, mode, background, static_cast<char*>(nullptr));
       _exit(71);
     }
+  }
+  // The program's data directory in the scratch directory, but for one file.
+  void LinkDataFilesExcept(const std::string& left_out) {
+    fs::create_directory(m_dir / "data5");
+    for (const fs::directory_entry& file : fs::directory_iterator(fs::path(PROGRAM_DIR) / "data5"))
+      if (file.path().filename() != left_out) fs::create_symlink(file.path(), m_dir / "data5" / file.path().filename());
+  }
+  // What the middle of the screen shows: three points a text line apart, so
+  // that a glyph on one of them can't hide a change.
+  std::vector<long> Middle() const { return {Pixel(512, 370), Pixel(512, 384), Pixel(512, 398)}; }
+  bool WaitForChange(const std::vector<long>& before) const {
+    for (int i = 0; i < 100; ++i) {
+      std::vector<long> now = Middle();
+      bool changed = false;
+      for (size_t p = 0; p < now.size(); ++p) changed = changed || now[p] != before[p];
+      if (changed) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
   // The exit code, or -1 when the probe did not end in time.
   int WaitForExit() {
@@ -104,7 +124,7 @@ TEST_F(DialogScreenTest, HelpDialogShowsCentredAndClosesLikeAChildWouldClose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
-    Start("help", "NewStkrDialogBkg");
+    Start(SETTINGS_PROBE, "help", "NewStkrDialogBkg");
     ASSERT_TRUE(WaitForPixel(352, 224, test_pictures::kBackground)) << "the dialog never showed";
     EXPECT_EQ(Pixel(332, 204), static_cast<long>(test_pictures::kFrame));
     EXPECT_EQ(Pixel(691, 563), static_cast<long>(test_pictures::kFrame));
@@ -116,19 +136,36 @@ TEST_F(DialogScreenTest, HelpDialogShowsCentredAndClosesLikeAChildWouldClose) {
   }
 }
 
+TEST_F(DialogScreenTest, TheRealHelpPictureOverTheScreen) {
+  const std::vector<long> backdrop = Middle();
+  Start(ARTWORK_PROBE, "help", "NewStkrDialogBkg");
+  ASSERT_TRUE(WaitForChange(backdrop));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The picture covers the bands of the stand-in screen inside its square only.
+  EXPECT_NE(Pixel(400, 250), 0x78C85A);
+  EXPECT_EQ(Pixel(700, 250), 0x5A78DC);
+  EXPECT_EQ(Pixel(331, 250), 0xF0DC50);
+  Screenshot("settings-help-artwork.png");
+  ASSERT_EQ(Xdotool("mousemove 510 525 click 1"), 0);
+  EXPECT_EQ(WaitForExit(), 1);
+}
+
+// A program directory with one data file removed, or none at all: the box
+// names the first missing file and the window never comes.
 TEST_F(DialogScreenTest, MissingDataFileIsNamedAndNoMainWindowComes) {
-  const long bareScreen = Pixel(512, 384);
-  Start("start");
-  // The message box is up once the middle of the screen changes.
-  bool shown = false;
-  for (int i = 0; i < 100 && !shown; ++i) {
-    shown = Pixel(512, 384) != bareScreen;
-    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const char* cases[] = {"p0003.dat", nullptr};
+  for (const char* removed : cases) {
+    SCOPED_TRACE(removed ? removed : "no data5");
+    fs::remove_all(m_dir / "data5");
+    if (removed) LinkDataFilesExcept(removed);
+    const std::vector<long> bareScreen = Middle();
+    Start(ARTWORK_PROBE, "start");
+    ASSERT_TRUE(WaitForChange(bareScreen)) << "no message box";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    Screenshot(removed ? "settings-missing-file.png" : "settings-missing-data5.png");
+    ASSERT_EQ(Xdotool("mousemove 512 384 key Return"), 0);
+    EXPECT_EQ(WaitForExit(), 0);
   }
-  ASSERT_TRUE(shown) << "no message box";
-  Screenshot("settings-missing-file.png");
-  ASSERT_EQ(Xdotool("mousemove 512 384 key Return"), 0);
-  EXPECT_EQ(WaitForExit(), 0);
 }
 
 }  // namespace
