@@ -150,6 +150,14 @@ TEST_F(BitmapDialogTest, AMissingBackgroundStillClosesWithOk) {
   EXPECT_EQ(ShowBitmapDialog(m_main, 0, BitmapDialogProc, "NoSuchDialogBkg"), 1);
 }
 
+// No template (here: one that doesn't exist): a message box instead, result 0.
+TEST_F(BitmapDialogTest, NoTemplateShowsTheErrorBoxAndGivesZero) {
+  idleSteps = {[] { Key(VK_RETURN); }};
+  EXPECT_EQ(ShowBitmapDialog(m_main, 1, RecordingDialogProc, "NewStkrDialogBkg"), 0);
+  EXPECT_EQ(nextIdleStep, 1u) << "no message box";
+  EXPECT_EQ(dialogRect.right, 0) << "a dialog was made after all";
+}
+
 TEST_F(BitmapDialogTest, APageWindowOwnerGivesWayToTheMainWindow) {
   HWND page = CreateWindowExA(0, "BitmapDialogOwner", nullptr, WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, m_main,
                               nullptr, nullptr, nullptr);
