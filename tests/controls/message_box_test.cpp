@@ -13,20 +13,22 @@ class MessageBoxTest : public ControlsTest {};
 TEST_F(MessageBoxTest, KeysAnswerAsTheBoxTypeSays) {
   struct Case {
     UINT type;
+    bool tabFirst;  // Tab moves the focus from the default button to the next
     UINT key;
     int answer;
   } cases[] = {
-      {MB_OKCANCEL | MB_ICONHAND, VK_ESCAPE, IDCANCEL},
-      {MB_OKCANCEL, VK_RETURN, IDOK},
-      {MB_OKCANCEL | MB_DEFBUTTON2, VK_RETURN, IDCANCEL},
-      {MB_OK | MB_ICONWARNING, VK_RETURN, IDOK},
-      {MB_OK, VK_ESCAPE, IDOK},  // no Cancel: Esc closes with the only answer
-      {MB_OKCANCEL, VK_TAB, IDCANCEL},  // Tab to Cancel, then Space presses it
+      {MB_OKCANCEL | MB_ICONHAND, false, VK_ESCAPE, IDCANCEL},
+      {MB_OKCANCEL, false, VK_RETURN, IDOK},
+      {MB_OKCANCEL | MB_DEFBUTTON2, false, VK_RETURN, IDCANCEL},
+      {MB_OK | MB_ICONWARNING, false, VK_RETURN, IDOK},
+      {MB_OK, false, VK_ESCAPE, IDOK},  // no Cancel: Esc closes with the only answer
+      {MB_OKCANCEL, true, VK_SPACE, IDCANCEL},
+      {MB_OKCANCEL, true, VK_RETURN, IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
+    if (c.tabFirst) Key(VK_TAB);
     Key(c.key);
-    if (c.key == VK_TAB) Key(VK_SPACE);
     EXPECT_EQ(MessageBoxA(main, "Question?", "Title", c.type), c.answer);
     EXPECT_TRUE(IsWindowEnabled(main));
   }
