@@ -156,6 +156,12 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   EXPECT_EQ(PixelAt(shot, 20, 300), "64,64,64");     // dark gray main window
   EXPECT_EQ(PixelAt(shot, 500, 500), "255,255,255");  // the page
   EXPECT_EQ(PixelAt(shot, 250, 250), "0,0,0");       // its black mark at 100..199 + 90
+
+  // A confinement away from the pointer brings the X pointer into it.
+  RECT away{400, 400, 500, 500};
+  ClipCursor(&away);
+  PumpFor(100);
+  EXPECT_EQ(CommandOutput("DISPLAY=" + display->Name() + " xdotool getmouselocation | cut -d' ' -f1-2"), "x:400 y:400");
   ClipCursor(nullptr);
 
   // Focus to another X window and back: the application is deactivated and activated.
