@@ -1,0 +1,46 @@
+#include "platform/user/controls/control_classes.h"
+
+#include "platform/user/window.h"
+
+namespace platform::controls {
+
+LRESULT SetArrowCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (DefWindowProcA(hwnd, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  if (static_cast<short>(LOWORD(lParam)) != HTCLIENT) return FALSE;
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
+HBRUSH DefaultControlColor(HDC dc) {
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkColor(dc, RGB(192, 192, 192));
+  return static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+}
+
+}  // namespace platform::controls
+
+namespace platform::user {
+
+void RegisterPredefinedClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+
+  WNDCLASSEXA button{};
+  button.cbSize = sizeof(button);
+  button.style = CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC;
+  button.lpfnWndProc = controls::ButtonWndProc;
+  button.cbWndExtra = controls::kButtonExtraBytes;
+  button.lpszClassName = "Button";
+  RegisterSystemClass(button);
+
+  WNDCLASSEXA dialog{};
+  dialog.cbSize = sizeof(dialog);
+  dialog.style = CS_DBLCLKS | CS_SAVEBITS;
+  dialog.lpfnWndProc = controls::DialogWndProc;
+  dialog.cbWndExtra = controls::kDialogExtraBytes;
+  dialog.lpszClassName = "#32770";
+  RegisterSystemClass(dialog);
+}
+
+}  // namespace platform::user
