@@ -236,6 +236,9 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
 
   DestroyWindow(main);
   platform::backend::ShutdownDriver();  // before the X server goes
+  // Screenshots stay for a look only when something failed.
+  if (!HasFailure())
+    for (const std::string& png : {shot, spotShot, windowShot}) std::remove(png.c_str());
 }
 
 // Scale 5/4 with bars above and below; 75/64 with bars at the sides; none.

@@ -181,5 +181,6 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   DestroyWindow(main);
   DestroyCursor(crossCursor);
   platform::backend::ShutdownDriver();  // before the X server goes
+  if (!HasFailure()) std::remove(shot.c_str());  // kept for a look only when something failed
   (void)page;
 }
