@@ -8,3 +8,4 @@
 #include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
 #include "platform/user/user.h"
+#include "platform/user/controls/controls.h"

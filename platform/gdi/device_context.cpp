@@ -157,6 +157,15 @@ void SetSurfaceDCClip(HDC handle, std::vector<RECT> clip) {
   if (dc && dc->kind == DCKind::Surface) dc->clip = std::move(clip);
 }
 
+bool GetSurfaceDCClip(HDC handle, POINT& origin, std::vector<RECT>& clip) {
+  std::lock_guard lock{GdiMutex()};
+  DeviceContext* dc = FindDC(handle);
+  if (!dc || dc->kind != DCKind::Surface) return false;
+  origin = dc->origin;
+  clip = dc->clip;
+  return true;
+}
+
 bool DestroySurfaceDC(HDC handle) {
   std::lock_guard lock{GdiMutex()};
   DeviceContext* dc = FindDC(handle);

@@ -185,5 +185,13 @@ COLORREF GetTextColor(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF color);
 COLORREF GetBkColor(HDC hdc);
 
+// Text in the layer's interface font (DejaVu Sans, 15 pixels to the em),
+// whatever font is selected: the text colour on the background colour, or on
+// what is there with TRANSPARENT. (x, y) is the top-left of the text's line.
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size);
+
 #define LoadBitmap LoadBitmapA
+#define TextOut TextOutA
+#define GetTextExtentPoint32 GetTextExtentPoint32A
 #define GetObject GetObjectA

@@ -26,6 +26,10 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, std::vector<RECT> clip);
 // Replaces the clip of a surface DC (surface coordinates).
 void SetSurfaceDCClip(HDC dc, std::vector<RECT> clip);
 
+// The origin and clip of a surface DC; false for any other handle. With
+// SetSurfaceDCClip it lets a control narrow the clip for a while and put it back.
+bool GetSurfaceDCClip(HDC dc, POINT& origin, std::vector<RECT>& clip);
+
 // Frees a DC made by CreateSurfaceDC; false for any other handle.
 bool DestroySurfaceDC(HDC dc);
 

@@ -82,6 +82,22 @@
 
 typedef size_t SIZE_T;
 
+// Global memory. GMEM_FIXED blocks are their own handle (the address);
+// GMEM_MOVEABLE ones must be locked to reach their bytes. GlobalUnlock returns
+// FALSE with last error 0 once the lock count reaches 0 (always for a fixed
+// block); GlobalFree returns NULL on success and the handle on failure.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID GlobalLock(HGLOBAL handle);
+BOOL GlobalUnlock(HGLOBAL handle);
+HGLOBAL GlobalFree(HGLOBAL handle);
+SIZE_T GlobalSize(HGLOBAL handle);
+
+namespace platform::kernel {
+// How many bytes of a global block lie at and after `address`; false when the
+// address is in no block. Lets readers of in-memory structures stay inside.
+bool GlobalBlockExtent(const void* address, size_t& bytesFromAddress);
+}  // namespace platform::kernel
+
 DWORD GetLastError();
 void SetLastError(DWORD code);
 

@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include "platform/kernel/kernel.h"
+#include "platform/user/controls/control_classes.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
@@ -49,6 +50,7 @@ ATOM AddClass(const WNDCLASSEXA& wcx) {
 
 const WindowClass* FindClass(LPCSTR name) {
   if (name == nullptr) return nullptr;
+  RegisterPredefinedClasses();
   for (const auto& cls : Classes()) {
     if (IS_INTRESOURCE(name)) {
       if (cls->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return cls.get();

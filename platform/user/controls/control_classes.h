@@ -1,0 +1,31 @@
+// The window procedures of the predefined classes and what they share.
+// Internal to the controls.
+#pragma once
+
+#include "platform/win32.h"
+#include "platform/user/controls/controls.h"
+
+namespace platform::controls {
+
+LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The system colours' answer to WM_CTLCOLOR...: black text on the button face
+// colour (192, 192, 192) set in the DC, and that colour's brush.
+HBRUSH DefaultControlColor(HDC dc);
+
+// Window extra bytes of the button class: the state word and the font.
+constexpr int kButtonStateLong = 0;
+constexpr int kButtonFontLong = 4;
+constexpr int kButtonExtraBytes = 8;
+
+// Window extra bytes of the dialog class: DWL_MSGRESULT, DWL_DLGPROC, DWL_USER.
+constexpr int kDialogExtraBytes = 12;
+
+}  // namespace platform::controls
+
+namespace platform::user {
+// Puts "Button" and "#32770" into the class table; the table calls it before
+// its first look-up.
+void RegisterPredefinedClasses();
+}  // namespace platform::user

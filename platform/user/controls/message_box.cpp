@@ -1,0 +1,191 @@
+// MessageBoxA: a modal box of the layer's own, a dialog with a caption band,
+// an icon, the text wrapped to the box and OK (and Cancel) buttons.
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/text.h"
+#include "platform/user/controls/dialog_manager.h"
+#include "platform/user/controls/message_box_icon.h"
+#include "platform/user/controls/text_layout.h"
+#include "platform/user/window.h"
+
+namespace platform::controls {
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kCaptionHeight = 28;
+constexpr int kMaxTextWidth = 420;
+constexpr int kMinBoxWidth = 260;
+constexpr int kButtonWidth = 88;
+constexpr int kButtonHeight = 28;
+constexpr int kButtonGap = 10;
+constexpr COLORREF kBodyColor = RGB(240, 240, 240);
+constexpr COLORREF kCaptionColor = RGB(44, 92, 160);
+constexpr COLORREF kFrameColor = RGB(32, 48, 80);
+
+struct BoxLayout {
+  UINT type{0};
+  std::string caption;
+  std::vector<std::string> lines;
+  int lineHeight{18};
+  int width{0};
+  int height{0};
+  int textLeft{0};
+  int textTop{0};
+  bool hasCancel{false};
+};
+
+std::map<HWND, const BoxLayout*>& Boxes() {
+  static std::map<HWND, const BoxLayout*> boxes;
+  return boxes;
+}
+
+bool HasIcon(UINT type) { return (type & MB_ICONMASK) != 0; }
+
+BoxLayout Measure(const char* text, const char* caption, UINT type) {
+  BoxLayout box;
+  box.type = type;
+  box.caption = caption;
+  box.hasCancel = (type & MB_TYPEMASK) == MB_OKCANCEL;
+  const backend::TextFont* font = backend::InterfaceFont(backend::kInterfaceFontPixels);
+  auto measure = [font](std::string_view s) { return font ? font->Width(s) : static_cast<int>(s.size()) * 8; };
+  box.lineHeight = font ? font->Height() : 18;
+  box.lines = WrapText(text, kMaxTextWidth, measure);
+  int textWidth = 0;
+  for (const std::string& line : box.lines) textWidth = std::max(textWidth, measure(line));
+  int iconSpace = HasIcon(type) ? kMessageIconSize + kMargin : 0;
+  int buttons = box.hasCancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+  box.width = std::max({kMinBoxWidth, kMargin + iconSpace + textWidth + kMargin, buttons + 2 * kMargin,
+                        measure(box.caption) + 2 * kMargin});
+  int textHeight = static_cast<int>(box.lines.size()) * box.lineHeight;
+  int contentHeight = std::max(textHeight, HasIcon(type) ? kMessageIconSize : 0);
+  box.textLeft = kMargin + iconSpace;
+  box.textTop = kCaptionHeight + kMargin + (contentHeight - textHeight) / 2;
+  box.height = kCaptionHeight + kMargin + contentHeight + kMargin + kButtonHeight + kMargin;
+  // Whole dialog units of 2 x 2 pixels.
+  box.width += box.width % 2;
+  box.height += box.height % 2;
+  return box;
+}
+
+void Fill(HDC dc, const RECT& r, COLORREF color) {
+  HBRUSH brush = CreateSolidBrush(color);
+  FillRect(dc, &r, brush);
+  DeleteObject(brush);
+}
+
+void Paint(HWND hwnd, const BoxLayout& box) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (!dc) return;
+  Fill(dc, {0, 0, box.width, box.height}, kFrameColor);
+  Fill(dc, {1, 1, box.width - 1, kCaptionHeight}, kCaptionColor);
+  Fill(dc, {1, kCaptionHeight, box.width - 1, box.height - 1}, kBodyColor);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  TextOutA(dc, 10, (kCaptionHeight - box.lineHeight) / 2, box.caption.c_str(), static_cast<int>(box.caption.size()));
+  if (HasIcon(box.type)) DrawMessageIcon(dc, kMargin, kCaptionHeight + kMargin, box.type, kBodyColor);
+  SetTextColor(dc, RGB(0, 0, 0));
+  int y = box.textTop;
+  for (const std::string& line : box.lines) {
+    TextOutA(dc, box.textLeft, y, line.c_str(), static_cast<int>(line.size()));
+    y += box.lineHeight;
+  }
+  EndPaint(hwnd, &ps);
+}
+
+INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG: {
+      const auto* box = reinterpret_cast<const BoxLayout*>(lParam);
+      Boxes()[hwnd] = box;
+      WORD defaultId = (box->hasCancel && (box->type & MB_DEFMASK) == MB_DEFBUTTON2) ? IDCANCEL : IDOK;
+      SendMessageA(hwnd, DM_SETDEFID, defaultId, 0);
+      SetFocus(GetDlgItem(hwnd, defaultId));
+      return FALSE;
+    }
+    case WM_ERASEBKGND: return TRUE;  // WM_PAINT covers every pixel
+    case WM_PAINT: {
+      auto found = Boxes().find(hwnd);
+      if (found == Boxes().end()) return FALSE;
+      Paint(hwnd, *found->second);
+      return TRUE;
+    }
+    case WM_COMMAND: {
+      auto found = Boxes().find(hwnd);
+      if (found == Boxes().end()) return FALSE;
+      WORD id = LOWORD(wParam);
+      // Esc (IDCANCEL) closes a box without Cancel with its only answer, OK.
+      if (id == IDOK || id == IDCANCEL) EndDialog(hwnd, found->second->hasCancel ? id : IDOK);
+      return TRUE;
+    }
+    case WM_NCDESTROY: Boxes().erase(hwnd); return FALSE;
+    default: return FALSE;
+  }
+}
+
+DialogItemTemplate Button(WORD id, const char* text, int x, int y, bool isDefault) {
+  DialogItemTemplate item;
+  item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  item.x = static_cast<short>(x / 2);
+  item.y = static_cast<short>(y / 2);
+  item.cx = kButtonWidth / 2;
+  item.cy = kButtonHeight / 2;
+  item.id = id;
+  item.className = "Button";
+  item.text = text;
+  return item;
+}
+
+// The box's place: centred on its owner, or on the screen without one.
+POINT Centre(HWND owner, const BoxLayout& box) {
+  RECT area{0, 0, user::kScreenWidth, user::kScreenHeight};
+  if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
+  return {(area.left + area.right - box.width) / 2, (area.top + area.bottom - box.height) / 2};
+}
+
+}  // namespace
+}  // namespace platform::controls
+
+using namespace platform;
+using namespace platform::controls;
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  owner = TopLevelOwner(owner);
+  if (owner && !IsWindow(owner)) return 0;
+  BoxLayout box = Measure(text ? text : "", caption ? caption : "Error", type);
+
+  DialogTemplate dialog;
+  dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME | DS_NOIDLEMSG;
+  POINT at = Centre(owner, box);
+  dialog.x = static_cast<short>(std::max(0L, static_cast<long>(at.x)) / 2);
+  dialog.y = static_cast<short>(std::max(0L, static_cast<long>(at.y)) / 2);
+  dialog.cx = static_cast<short>(box.width / 2);
+  dialog.cy = static_cast<short>(box.height / 2);
+  dialog.title = box.caption;
+  int buttonY = box.height - kMargin - kButtonHeight;
+  bool cancelDefault = box.hasCancel && (type & MB_DEFMASK) == MB_DEFBUTTON2;
+  if (box.hasCancel) {
+    int left = (box.width - (2 * kButtonWidth + kButtonGap)) / 2;
+    dialog.items.push_back(Button(IDOK, "OK", left, buttonY, !cancelDefault));
+    dialog.items.push_back(Button(IDCANCEL, "Cancel", left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
+  } else {
+    dialog.items.push_back(Button(IDOK, "OK", (box.width - kButtonWidth) / 2, buttonY, true));
+  }
+
+  // Task-modal without an owner: every window of the thread waits for the box.
+  std::vector<HWND> disabled;
+  if (!owner && (type & MB_TASKMODAL))
+    for (HWND top : user::TopLevelWindows())
+      if (IsWindowEnabled(top)) disabled.push_back(top);
+  for (HWND top : disabled) EnableWindow(top, FALSE);
+
+  INT_PTR result = RunModalDialog(nullptr, dialog, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box));
+
+  for (HWND top : disabled)
+    if (IsWindow(top)) EnableWindow(top, TRUE);
+  if (owner && IsWindow(owner) && IsWindowVisible(owner)) user::ActivateWindow(owner, false);
+  return result < 0 ? 0 : static_cast<int>(result);
+}

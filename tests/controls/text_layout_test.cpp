@@ -1,0 +1,36 @@
+#include "platform/user/controls/text_layout.h"
+
+#include <gtest/gtest.h>
+
+using platform::controls::WrapText;
+
+namespace {
+
+// Ten pixels a byte keeps the expectations readable.
+int TenPerByte(std::string_view s) { return static_cast<int>(s.size()) * 10; }
+
+TEST(WrapText, BreaksAtSpacesKeepsNewlinesAndSplitsLongWords) {
+  struct Case {
+    const char* text;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", 100, {""}},
+      {"short", 100, {"short"}},
+      {"one two three four", 90, {"one two", "three", "four"}},
+      {"first\nsecond line", 200, {"first", "second line"}},
+      {"a\r\n\nb", 100, {"a", "", "b"}},
+      {"abcdefghijkl", 50, {"abcde", "fghij", "kl"}},
+      {"A file (/home/kid/gumleaf/data5/s0101.dat) is missing.", 160,
+       {"A file", "(/home/kid/", "gumleaf/data5/", "s0101.dat) is", "missing."}},
+      {"x", 0, {"x"}},  // a single character always goes somewhere
+  };
+  for (const Case& c : cases) EXPECT_EQ(WrapText(c.text, c.width, TenPerByte), c.lines) << c.text;
+}
+
+TEST(WrapText, NeverSplitsAMultiByteCharacter) {
+  auto lines = WrapText("\xc3\xa9\xc3\xa9\xc3\xa9", 25, TenPerByte);  // each é is 20 px here
+  EXPECT_EQ(lines, (std::vector<std::string>{"\xc3\xa9", "\xc3\xa9", "\xc3\xa9"}));
+}
+
+}  // namespace
