@@ -10,3 +10,4 @@
 #include "platform/print/print.h"
 #include "platform/user/user.h"
 #include "platform/user/controls/controls.h"
+#include "platform/display/display.h"

@@ -7,3 +7,7 @@
 // before that. Every relative file name ("\data5\s0101.dat") is completed by
 // putting it in front.
 extern std::string ApplicationDirectory;
+
+// Sets ApplicationDirectory from the current directory; leaves it empty when
+// the system reports none.
+void ReadApplicationDirectory();
