@@ -293,7 +293,8 @@ controls::DialogItemTemplate Item(WORD id, const char* cls, const char* text, DW
 
 controls::DialogTemplate Layout(HWND owner) {
   controls::DialogTemplate dialog;
-  dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME | DS_NOIDLEMSG;
+  // Without DS_NOIDLEMSG: the owner hears WM_ENTERIDLE, as from the system's dialog.
+  dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME;
   RECT area{0, 0, user::kScreenWidth, user::kScreenHeight};
   if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &area);
   dialog.x = static_cast<short>(std::max(0L, static_cast<long>(area.left + area.right - kWidth) / 2) / 2);
