@@ -37,4 +37,9 @@ Driver& CurrentDriver() {
   return *driver;
 }
 
+void ShutdownDriver() {
+  std::lock_guard lock{driverMutex};
+  driver.reset();
+}
+
 }  // namespace platform::backend

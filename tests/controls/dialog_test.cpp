@@ -222,7 +222,12 @@ TEST_F(DialogTest, FailedCreationGivesMinusOneAndEnablesTheOwnerAgain) {
 TEST_F(DialogTest, EraseAndColourAnswersKeepTheirWin32Meaning) {
   GlobalTemplate dialog{BitmapDialogTemplate()};
   // Painting itself and answering TRUE: no WM_CTLCOLORDLG is asked for.
-  behaviour = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+  std::vector<Drawn> okDrawn;
+  behaviour = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+    if (message == WM_DRAWITEM) {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      okDrawn.push_back({item->itemAction, item->itemState});
+    }
     if (message == WM_ERASEBKGND) {
       RECT r{0, 0, 360, 360};
       HBRUSH green = CreateSolidBrush(RGB(0, 160, 0));
@@ -241,8 +246,10 @@ TEST_F(DialogTest, EraseAndColourAnswersKeepTheirWin32Meaning) {
   });
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, dialog.Get(), main, TestDialogProc, 0), 2);
   EXPECT_EQ(std::count(procMessages.begin(), procMessages.end(), WM_CTLCOLORDLG), 0);
-  EXPECT_GT(std::count(procMessages.begin(), procMessages.end(), WM_DRAWITEM), 0)
-      << "the owner-drawn OK asks the dialog to draw it";
+  // The OK got the focus while the dialog was hidden: no focus drawing then,
+  // its first paint carries the focus.
+  ASSERT_FALSE(okDrawn.empty());
+  EXPECT_EQ(okDrawn[0], (Drawn{ODA_DRAWENTIRE, F}));
 
   // Not erasing but answering WM_CTLCOLORDLG with the hollow brush: nothing is filled.
   procMessages.clear();
