@@ -39,7 +39,8 @@ Driver& CurrentDriver() {
 
 void ShutdownDriver() {
   std::lock_guard lock{driverMutex};
-  driver.reset();
+  delete driver;
+  driver = nullptr;
 }
 
 }  // namespace platform::backend
