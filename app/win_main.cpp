@@ -65,7 +65,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   animDoc.SetUpPage(mainWindow, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
   animDoc.LoadPage();
 
-  MidiManager.StartMIDI(MusicFiles.Names().data(), mainWindow);
+  MidiManager.StartMIDI(MusicFiles, mainWindow);
   MidiManager.InitializedMIDI();
   WriteLog("MidiManager.InitializedMIDI() ******;");
   FillDialogTemplateTable();

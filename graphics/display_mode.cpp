@@ -26,7 +26,7 @@ int CDisplayMode::RestoreMode() {
     WriteLog("RestoreDisplayMode Failed");
     return 0;
   }
-  if (m_directDraw->Release() < 0) {
+  if (static_cast<LONG>(m_directDraw->Release()) < 0) {
     WriteLog("Release Failed");
     return 0;
   }

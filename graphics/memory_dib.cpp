@@ -1,5 +1,6 @@
 #include "graphics/memory_dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -40,6 +41,7 @@ int CMemoryDIB::GetWidth() const { return m_header ? m_header->bmiHeader.biWidth
 void CMemoryDIB::GetBounds(RECT* bounds) const { *bounds = RECT{0, 0, GetWidth(), GetHeight()}; }
 
 void CMemoryDIB::FreePixels() {
+  m_opaqueRuns.reset();
   if (m_ownsPixels) delete[] m_pixels;
   m_pixels = nullptr;
   m_ownsPixels = false;
@@ -116,28 +118,57 @@ int CMemoryDIB::GetMirroredPixel(int x, int y, COLORREF& colour) const {
   return ColourAt(GetMirroredPixelPtr(x, y), colour);
 }
 
+const CMemoryDIB::OpaqueRuns& CMemoryDIB::RunsFor(COLORREF key) const {
+  if (m_opaqueRuns && m_opaqueRuns->key == key) return *m_opaqueRuns;
+  auto found = std::make_unique<OpaqueRuns>();
+  found->key = key;
+  BYTE keyBytes[3]{};
+  KeyBytes(key, keyBytes);
+  const int width = GetWidth(), height = GetHeight(), stride = GetStride();
+  found->rowFirstRun.reserve(height + 1);
+  for (int row = 0; row < height; ++row) {
+    found->rowFirstRun.push_back(static_cast<uint32_t>(found->runs.size()));
+    const BYTE* pixels = m_pixels + static_cast<size_t>(row) * stride;
+    int i = 0;
+    while (i < width) {
+      while (i < width && IsKey(pixels + 3 * i, keyBytes)) ++i;
+      int begin = i;
+      while (i < width && !IsKey(pixels + 3 * i, keyBytes)) ++i;
+      if (i > begin) found->runs.emplace_back(begin, i);
+    }
+  }
+  found->rowFirstRun.push_back(static_cast<uint32_t>(found->runs.size()));
+  m_opaqueRuns = std::move(found);
+  return *m_opaqueRuns;
+}
+
 void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const {
   if (!target || w <= 0 || h <= 0) return;
   if (!BlockInside(*this, sx, sy, w, h) || !BlockInside(*target, tx, ty, w, h)) return;
+  target->m_opaqueRuns.reset();
   const int sourceStride = GetStride(), targetStride = target->GetStride();
   // Bottom row of the block first: that is the lowest address in both images.
-  const BYTE* source = GetPixelPtr(sx, sy + h - 1);
+  const int firstRow = GetHeight() - sy - h;
+  const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
   BYTE* dest = target->GetPixelPtr(tx, ty + h - 1);
 
   BYTE keyBytes[3];
   if (!KeyBytes(key, keyBytes)) {
     const size_t run = 3 * static_cast<size_t>(w);
-    for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride) std::memcpy(dest, source, run);
+    for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride)
+      std::memcpy(dest, source + 3 * static_cast<size_t>(sx), run);
     return;
   }
+  // Only the opaque stretches are copied, each in one go; key pixels are never looked at again.
+  const OpaqueRuns& opaque = RunsFor(key);
+  const int blockEnd = sx + w;
   for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride) {
-    // Opaque stretches go across in one copy each; key pixels are stepped over.
-    int i = 0;
-    while (i < w) {
-      while (i < w && IsKey(source + 3 * i, keyBytes)) ++i;
-      int start = i;
-      while (i < w && !IsKey(source + 3 * i, keyBytes)) ++i;
-      if (i > start) std::memcpy(dest + 3 * start, source + 3 * start, 3 * static_cast<size_t>(i - start));
+    const uint32_t last = opaque.rowFirstRun[firstRow + row + 1];
+    for (uint32_t r = opaque.rowFirstRun[firstRow + row]; r < last; ++r) {
+      const int begin = std::max(opaque.runs[r].first, sx), end = std::min(opaque.runs[r].second, blockEnd);
+      if (begin < end)
+        std::memcpy(dest + 3 * static_cast<size_t>(begin - sx), source + 3 * static_cast<size_t>(begin),
+                    3 * static_cast<size_t>(end - begin));
     }
   }
 }
@@ -146,21 +177,38 @@ void CMemoryDIB::MirrorBlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, 
                               COLORREF key) const {
   if (!target || w <= 0 || h <= 0) return;
   if (!BlockInside(*this, sx, sy, w, h) || !BlockInside(*target, tx, ty, w, h)) return;
+  target->m_opaqueRuns.reset();
   const int sourceStride = GetStride(), targetStride = target->GetStride();
-  // Mirrored column sx is stored column width - 1 - sx; the row runs leftwards from there.
-  const BYTE* source = GetMirroredPixelPtr(sx, sy + h - 1);
+  const int firstRow = GetHeight() - sy - h;
+  const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
   BYTE* dest = target->GetPixelPtr(tx, ty + h - 1);
+  // Mirrored column m is stored column width - 1 - m: the block's stored columns
+  // run from storedBegin up to storedEnd, and stored column c lands on block
+  // column lastColumn - c.
+  const int storedEnd = GetWidth() - sx, storedBegin = storedEnd - w, lastColumn = storedEnd - 1;
 
-  BYTE keyBytes[3];
-  const bool keyed = KeyBytes(key, keyBytes);
-  for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride) {
-    const BYTE* from = source;
-    BYTE* to = dest;
-    for (int i = 0; i < w; ++i, from -= 3, to += 3) {
-      if (keyed && IsKey(from, keyBytes)) continue;
+  auto copyReversed = [](BYTE* to, const BYTE* from, int count) {
+    for (int i = 0; i < count; ++i, from -= 3, to += 3) {
       to[0] = from[0];
       to[1] = from[1];
       to[2] = from[2];
+    }
+  };
+  BYTE keyBytes[3];
+  if (!KeyBytes(key, keyBytes)) {
+    for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride)
+      copyReversed(dest, source + 3 * static_cast<size_t>(lastColumn), w);
+    return;
+  }
+  const OpaqueRuns& opaque = RunsFor(key);
+  for (int row = 0; row < h; ++row, source += sourceStride, dest += targetStride) {
+    const uint32_t last = opaque.rowFirstRun[firstRow + row + 1];
+    for (uint32_t r = opaque.rowFirstRun[firstRow + row]; r < last; ++r) {
+      const int begin = std::max(opaque.runs[r].first, storedBegin);
+      const int end = std::min(opaque.runs[r].second, storedEnd);
+      if (begin < end)
+        copyReversed(dest + 3 * static_cast<size_t>(lastColumn - (end - 1)),
+                     source + 3 * static_cast<size_t>(end - 1), end - begin);
     }
   }
 }

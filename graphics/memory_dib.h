@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -42,6 +43,8 @@ class CMemoryDIB {
 
   // Copies the w x h block at (sx, sy) to (tx, ty) of the target; pixels equal
   // to the key stay unwritten. The caller keeps the block inside both images.
+  // A keyed copy remembers where this picture's opaque pixels are, so pictures
+  // used as keyed sources must not be changed through their pixel pointers.
   void BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const;
   // The same from the left-right mirror image of this one; (sx, sy) are
   // mirrored coordinates.
@@ -55,10 +58,19 @@ class CMemoryDIB {
   BYTE* GetPixels() const { return m_pixels; }
 
  private:
+  // The stretches of pixels that differ from one key, row by row as stored.
+  struct OpaqueRuns {
+    COLORREF key{NoColourKey};
+    std::vector<uint32_t> rowFirstRun;  // index of each stored row's first run; one more at the end
+    std::vector<std::pair<int, int>> runs;  // [begin, end) columns
+  };
+
   void FreePixels();
+  const OpaqueRuns& RunsFor(COLORREF key) const;
 
   std::unique_ptr<BITMAPINFO> m_header{};
   BYTE* m_pixels{nullptr};
   DWORD m_imageSize{0};
   bool m_ownsPixels{false};
+  mutable std::unique_ptr<OpaqueRuns> m_opaqueRuns{};
 };

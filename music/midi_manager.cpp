@@ -19,7 +19,7 @@ std::string CurrentDirectory() {
 
 }  // namespace
 
-void MIDI_MANAGER::StartMIDI(const char* const* names, HWND) {
+void MIDI_MANAGER::StartMIDI(const FileTable<1>& names, HWND) {
   MIDI_SONG& song = songs[0];
   song.fileName = names[0];
   song.fullPath = CurrentDirectory() + "\\" + song.fileName;
@@ -44,9 +44,5 @@ void MIDI_MANAGER::ActivateApp(WPARAM state, HWND window) {
     return;
   }
   WriteLog("MIDI_MANAGER::ActivateApp %i", static_cast<int>(state));
-  if (initialised == 1 && songs[0].fileName) {
-    // The table handed to the first StartMIDI: the program's one song table.
-    const char* const names[] = {songs[0].fileName};
-    StartMIDI(names, window);
-  }
+  if (initialised == 1) StartMIDI(MusicFiles, window);
 }

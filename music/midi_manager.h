@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32.h"
+#include "screens/file_catalogue.h"
 
 struct MIDI_SONG {
   std::string fullPath;          // the current directory, a backslash, the file name
@@ -19,7 +20,7 @@ struct MIDI_MANAGER {
   int32_t active{0};
   int32_t initialised{0};
 
-  void StartMIDI(const char* const* names, HWND window);
+  void StartMIDI(const FileTable<1>& names, HWND window);
   void InitializedMIDI();
   void PlayMIDI();
   void StopMIDI();

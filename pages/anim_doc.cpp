@@ -91,7 +91,8 @@ std::vector<CAnimDoc::StickerRecord> CAnimDoc::StickerRecords() {
   std::vector<StickerRecord> records;
   CSpriteList& sprites = GetSprites();
   for (CSprite* s = sprites.GetLast(); s; s = sprites.GetPrev())
-    if (s->GetDepth() >= TopStickerDepth) records.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped()});
+    if (s->GetDepth() >= TopStickerDepth)
+      records.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped()});
   return records;
 }
 

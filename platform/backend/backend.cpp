@@ -37,4 +37,10 @@ Driver& CurrentDriver() {
   return *driver;
 }
 
+void ShutdownDriver() {
+  std::lock_guard lock{driverMutex};
+  delete driver;
+  driver = nullptr;
+}
+
 }  // namespace platform::backend

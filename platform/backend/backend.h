@@ -110,6 +110,9 @@ class Driver {
 // is unknown or another driver is in use already.
 bool SelectDriver(const char* name);
 Driver& CurrentDriver();
+// Closes the display connection before its server goes (tests that stop
+// their own X server); nothing of the window layer may be used afterwards.
+void ShutdownDriver();
 
 std::unique_ptr<Driver> CreateSdlDriver();
 std::unique_ptr<Driver> CreateHeadlessDriver();

@@ -28,7 +28,7 @@ class TextFont {
 // The interface font (DejaVu Sans from fonts-dejavu-core) with an em of
 // `pixelSize` pixels, opened once per size and kept for the process. Null
 // when the font file is missing; the first failure says so on stderr.
-const TextFont* InterfaceFont(int pixelSize, bool bold = false);
+const TextFont* InterfaceFont(int pixelSize);
 
 // The em size of the font that GDI and the dialogs use by default.
 constexpr int kInterfaceFontPixels = 15;

@@ -14,8 +14,9 @@ namespace platform::media {
 namespace {
 
 constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
-// TimGM6mb clips at FluidSynth's usual gain once a few voices sound together.
-constexpr double kGain = 0.5;
+// Half again FluidSynth's usual 0.2: the album's quiet song comes up, while a
+// dense piano-and-strings arrangement with TimGM6mb still peaks near -2 dB.
+constexpr double kGain = 0.3;
 constexpr float kFadeMs = 5.0f;
 
 class SoftwareSynthPort : public MidiPort {

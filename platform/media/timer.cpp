@@ -1,4 +1,7 @@
 #include <sys/prctl.h>
+#include <errno.h>
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <vector>
@@ -11,6 +14,7 @@ namespace platform::media {
 namespace {
 constexpr UINT kPeriodMin = 1;
 constexpr UINT kPeriodMax = 1000000;
+constexpr int64_t kShortSleepNs = 1000000;  // the shortest period
 }  // namespace
 
 int64_t MonotonicNs() {
@@ -87,6 +91,11 @@ void TimerService::RunManualTick() {
 void TimerService::Run() {
   // The default slack of 50 us would be a twentieth of every 1 ms period.
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  // Like Windows' multimedia timer thread, run above ordinary threads where
+  // the system allows it (the lowest real-time priority); otherwise as we are.
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
   std::unique_lock lock{m_mutex};
   while (!m_quit) {
     if (m_manual || m_timers.empty()) {
@@ -97,10 +106,21 @@ void TimerService::Run() {
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
       if (it->second.dueNs < next->second.dueNs) next = it;
     int64_t due = next->second.dueNs;
-    if (MonotonicNs() < due) {
-      // Sleep to the absolute deadline; a new or killed timer wakes us early.
-      auto deadline = std::chrono::steady_clock::time_point{std::chrono::nanoseconds{due}};
-      m_wake.wait_until(lock, deadline);
+    int64_t now = MonotonicNs();
+    if (now < due) {
+      if (due - now <= kShortSleepNs) {
+        // A near deadline: one plain sleep to it, cheaper than the condition
+        // variable at a thousand wake-ups a second. A timer added meanwhile
+        // is due a period from now at the earliest, so it isn't missed.
+        lock.unlock();
+        timespec deadline{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+        }
+        lock.lock();
+      } else {
+        // Sleep to the absolute deadline; a new or killed timer wakes us early.
+        m_wake.wait_until(lock, std::chrono::steady_clock::time_point{std::chrono::nanoseconds{due}});
+      }
       continue;
     }
     UINT id = next->first;

@@ -5,12 +5,11 @@
 
 #include "platform/backend/backend.h"
 #include "platform/common/handle_table.h"
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
 #include "platform/user/cursor.h"
 #include "platform/user/window.h"
-
-HBITMAP LoadBitmapA(HINSTANCE instance, LPCSTR name);
 
 namespace platform::user {
 namespace {

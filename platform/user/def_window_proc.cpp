@@ -1,9 +1,8 @@
 // The default handling of messages that window procedures pass on.
 #include <algorithm>
 
+#include "platform/gdi/gdi.h"
 #include "platform/user/window.h"
-
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace platform::user {
 

@@ -55,13 +55,14 @@ bool HwndMatches(HWND msgHwnd, HWND filter) {
   return filter == nullptr || IsDescendantOrSelf(msgHwnd, filter);
 }
 
-void RunCalls() {
+// Runs what other threads and processes asked of the UI thread; true when there was any.
+bool RunCalls() {
   Queue& q = TheQueue();
-  for (;;) {
+  for (bool ran = false;; ran = true) {
     std::function<void()> call;
     {
       std::lock_guard lock{q.mutex};
-      if (q.calls.empty()) return;
+      if (q.calls.empty()) return ran;
       call = std::move(q.calls.front());
       q.calls.pop_front();
     }
@@ -151,9 +152,12 @@ bool SomethingNewSinceLastLook() {
   return FindWindowToPaint(nullptr) != nullptr;
 }
 
-void WaitForDriver() {
+// Blocks in the driver; true when what arrived was more than a wake-up.
+bool WaitForDriver() {
   backend::Event event;
-  if (backend::CurrentDriver().WaitEvent(event, -1)) HandleDriverEvent(event);
+  if (!backend::CurrentDriver().WaitEvent(event, -1)) return false;
+  HandleDriverEvent(event);
+  return event.type != backend::EventType::Wake;
 }
 
 }  // namespace
@@ -252,11 +256,12 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL WaitMessage() {
   ClaimUiThread();
   for (;;) {
-    RunCalls();
+    bool delivered = RunCalls();
     PumpDriver();
-    if (SomethingNewSinceLastLook()) return TRUE;
+    if (delivered || SomethingNewSinceLastLook()) return TRUE;
     PresentChanges();
-    WaitForDriver();
+    // Activation and the like are carried out here and end the wait too.
+    if (WaitForDriver()) return TRUE;
   }
 }
 

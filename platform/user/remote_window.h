@@ -4,8 +4,6 @@
 // directory and carries them out on its UI thread.
 #pragma once
 
-#include <string>
-
 #include "platform/user/user.h"
 
 namespace platform::user {
@@ -20,9 +18,5 @@ BOOL RemoteEnableWindow(HWND hwnd, BOOL enable);
 
 // Starts answering requests for this process's windows.
 void StartWindowRequestListener();
-
-// The user's private runtime directory (mode 0700, owned by the user); empty
-// when there is none that is safe to use.
-std::string PrivateRuntimeDirectory();
 
 }  // namespace platform::user

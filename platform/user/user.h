@@ -2,6 +2,7 @@
 // painting, mouse and keyboard input, focus, capture, cursors and icons.
 #pragma once
 
+#include "platform/resources/resource_types.h"
 #include "platform/types.h"
 
 // ---- Window messages ------------------------------------------------------
@@ -257,14 +258,6 @@
 #define IDC_HELP MAKEINTRESOURCE(32651)
 #define IDI_APPLICATION MAKEINTRESOURCE(32512)
 
-#define RT_CURSOR MAKEINTRESOURCE(1)
-#define RT_BITMAP MAKEINTRESOURCE(2)
-#define RT_ICON MAKEINTRESOURCE(3)
-#define RT_MENU MAKEINTRESOURCE(4)
-#define RT_DIALOG MAKEINTRESOURCE(5)
-#define RT_STRING MAKEINTRESOURCE(6)
-#define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
-#define RT_GROUP_ICON MAKEINTRESOURCE(14)
 
 // ---- Structures -------------------------------------------------------------
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);

@@ -43,6 +43,14 @@ TEST_F(ControlsTest, ClickDrawsFocusSelectTracksThePointerAndSendsClicked) {
   EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(1017, BN_CLICKED)}));
   EXPECT_EQ(GetCapture(), nullptr);
   EXPECT_EQ(GetFocus(), button) << "the button keeps the focus until the parent takes it back";
+  // Every drawing asks for the button colours first (so does the erase).
+  std::vector<UINT> asked;
+  for (const auto& r : layer_test::recorded)
+    if (r.hwnd == main && (r.message == WM_CTLCOLORBTN || r.message == WM_DRAWITEM)) asked.push_back(r.message);
+  for (size_t i = 0; i < asked.size(); ++i)
+    if (asked[i] == WM_DRAWITEM) {
+      EXPECT_TRUE(i > 0 && asked[i - 1] == WM_CTLCOLORBTN) << i;
+    }
 
   drawn.clear();
   SetFocus(main);

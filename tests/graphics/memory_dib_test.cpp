@@ -131,6 +131,45 @@ TEST(MemoryDIB, MirrorBlitToReadsColumnsRightToLeft) {
   EXPECT_EQ(PixelOf(target, 2, 1), Green);
 }
 
+// Keyed copies remember where a picture's opaque stretches are; every block of
+// a patchy picture, plain and mirrored, must still match a pixel-by-pixel copy,
+// also after the picture was replaced.
+TEST(MemoryDIB, KeyedCopiesOfAnyBlockMatchAPixelByPixelCopy) {
+  CMemoryDIB source(9, 5);
+  auto patchy = [](int salt) {
+    return [salt](int x, int y) { return (x * 7 + y * 3 + salt) % 4 == 0 ? Magenta : RGB(x * 20, y * 40, salt); };
+  };
+  struct Block {
+    int tx, ty, w, h, sx, sy;
+  } blocks[] = {{0, 0, 9, 5, 0, 0}, {2, 1, 4, 3, 3, 1}, {0, 0, 1, 1, 8, 4}, {5, 0, 4, 5, 5, 0}};
+  for (int salt : {1, 2}) {
+    Paint(source, patchy(salt));
+    for (const Block& b : blocks) {
+      for (bool mirrored : {false, true}) {
+        CMemoryDIB target(10, 6);
+        Paint(target, Solid(Green));
+        if (mirrored)
+          source.MirrorBlitTo(&target, b.tx, b.ty, b.w, b.h, b.sx, b.sy, MagentaKey);
+        else
+          source.BlitTo(&target, b.tx, b.ty, b.w, b.h, b.sx, b.sy, MagentaKey);
+        for (int y = 0; y < b.h; ++y)
+          for (int x = 0; x < b.w; ++x) {
+            COLORREF expected = 0;
+            if (mirrored)
+              source.GetMirroredPixel(b.sx + x, b.sy + y, expected);
+            else
+              source.GetPixel(b.sx + x, b.sy + y, expected);
+            if (expected == Magenta) expected = Green;
+            ASSERT_EQ(PixelOf(target, b.tx + x, b.ty + y), expected)
+                << "salt " << salt << " mirrored " << mirrored << " block at " << b.sx << "," << b.sy << " pixel "
+                << x << "," << y;
+          }
+      }
+    }
+    ASSERT_EQ(source.Create(9, 5), 1);  // new pixels: what was learnt of the old ones must go
+  }
+}
+
 TEST(MemoryDIB, AttachBorrowsTheGivenPixels) {
   CMemoryDIB model(3, 2);
   std::vector<BYTE> pixels(model.GetImageSize(), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/graphics/g5_picture.h"
@@ -15,9 +16,11 @@ namespace {
 struct RecordingView : COffScreenBufferView {
   void Render(const RECT* area) override {
     rendered.push_back(*area);
-    CMemoryDIB red(area->right - area->left, area->bottom - area->top);
+    const RECT r{area->left, area->top, std::min<LONG>(area->right, GetBuffer()->GetWidth()),
+                 std::min<LONG>(area->bottom, GetBuffer()->GetHeight())};
+    CMemoryDIB red(r.right - r.left, r.bottom - r.top);
     test::Paint(red, Solid(Red));
-    red.BlitTo(GetBuffer(), area->left, area->top, red.GetWidth(), red.GetHeight(), 0, 0, NoColourKey);
+    red.BlitTo(GetBuffer(), r.left, r.top, red.GetWidth(), red.GetHeight(), 0, 0, NoColourKey);
   }
   std::vector<RECT> rendered;
 };
@@ -103,6 +106,74 @@ TEST(OffScreenBufferView, TheBufferIsTheSectionsPixels) {
   RECT print;
   view.GetPrintBounds(&print);
   EXPECT_EQ(print, (RECT{0, 0, 848, 592}));
+}
+
+// A shown top-level window, 120 x 90, for copies to the screen.
+HWND MakeWindow() {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSEXA wcx{};
+    wcx.cbSize = sizeof wcx;
+    wcx.lpfnWndProc = DefWindowProcA;
+    wcx.lpszClassName = "PageTestWindow";
+    registered = RegisterClassExA(&wcx) != 0;
+  }
+  HWND window = CreateWindowExA(0, "PageTestWindow", "page", WS_POPUP | WS_VISIBLE, 0, 0, 120, 90, nullptr, nullptr,
+                                nullptr, nullptr);
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  return window;
+}
+
+// What the window's client area shows, read back through its DC.
+COLORREF WindowPixel(HWND window, int x, int y) {
+  CMemoryDIB model(1, 1);
+  void* bits = nullptr;
+  HBITMAP one = CreateDIBSection(nullptr, model.GetHeaderBlock(), DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(memory, one);
+  HDC dc = GetDC(window);
+  BitBlt(memory, 0, 0, 1, 1, dc, x, y, SRCCOPY);
+  ReleaseDC(window, dc);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+  const BYTE* p = static_cast<const BYTE*>(bits);
+  COLORREF colour = RGB(p[2], p[1], p[0]);
+  DeleteObject(one);
+  return colour;
+}
+
+TEST(OffScreenBufferView, PaintCopiesTheAreaInsideTheBuffer) {
+  HWND window = MakeWindow();
+  ASSERT_NE(window, nullptr);
+  HDC dc = GetDC(window);
+  RECT client{0, 0, 120, 90};
+  HBRUSH white = CreateSolidBrush(White);
+  FillRect(dc, &client, white);
+  DeleteObject(white);
+  ReleaseDC(window, dc);
+
+  CMemoryDIB page(100, 80);
+  RecordingView view;
+  ASSERT_EQ(view.CreateBuffer(window, page), 1);
+  test::Paint(*view.GetBuffer(), [](int x, int y) { return RGB(x, y, 200); });
+  view.Paint(window, RECT{-20, -20, 30, 30});
+  EXPECT_EQ(WindowPixel(window, 0, 0), RGB(0, 0, 200));
+  EXPECT_EQ(WindowPixel(window, 29, 29), RGB(29, 29, 200));
+  EXPECT_EQ(WindowPixel(window, 30, 10), White);
+  EXPECT_EQ(WindowPixel(window, 10, 30), White);
+  view.Paint(window, RECT{90, 10, 130, 20});
+  EXPECT_EQ(WindowPixel(window, 95, 12), RGB(95, 12, 200));
+  EXPECT_EQ(WindowPixel(window, 99, 19), RGB(99, 19, 200));
+
+  // Flush copies every dirty area after rendering all of them.
+  view.AddDirty({60, 60, 70, 70});
+  view.AddDirty({90, 10, 130, 20});  // reaches past the buffer's right edge
+  view.Flush(window);
+  EXPECT_EQ(WindowPixel(window, 65, 65), Red);
+  EXPECT_EQ(WindowPixel(window, 99, 15), Red);
+  EXPECT_EQ(WindowPixel(window, 105, 15), White);
+  DestroyWindow(window);
 }
 
 TEST_F(ScratchDirectory, ABufferWithoutAPictureIsRefused) {

@@ -28,7 +28,7 @@ TEST_F(AudioTest, SynthesiserPlaysAndResetSilencesAtOnce) {
   int64_t onset = m_audio.FirstSound(marks["on"]);
   ASSERT_GE(onset, 0) << "the note is heard";
   EXPECT_LT(onset - marks["on"], 50 * kMs) << "and heard soon";
-  EXPECT_GT(m_audio.Rms(onset, onset + 200 * kMs), 0.01);
+  EXPECT_GT(m_audio.Rms(onset, onset + 200 * kMs), 0.003);
   EXPECT_LT(m_audio.Rms(0, marks["on"]), 1e-4) << "nothing before it";
   EXPECT_LT(m_audio.Rms(marks["reset"] + 50 * kMs, marks["end"]), 1e-4) << "silent within 50 ms of the reset";
 }

@@ -15,7 +15,6 @@ void Mark(const char* name) {
   std::printf("%s %lld\n", name, static_cast<long long>(platform::media::testing::RenderedFrames()));
   std::fflush(stdout);
 }
-const char* const kMusicFiles[] = {"Gumleaf5.mid"};
 }  // namespace
 
 int main() {
@@ -23,7 +22,7 @@ int main() {
   MidiManager.ActivateApp(1, nullptr);  // the window's first activation: not yet initialised
   Wait(300);
   Mark("start");
-  MidiManager.StartMIDI(kMusicFiles, nullptr);
+  MidiManager.StartMIDI(MusicFiles, nullptr);
   MidiManager.InitializedMIDI();
   Mark("started");
   Wait(1500);

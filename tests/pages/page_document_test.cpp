@@ -47,8 +47,10 @@ class PageDocument : public ScratchDirectory {
     for (int page = 1; page <= NumberOfPages; ++page)
       WriteBytes(HostPath(PageBackgroundFiles[page]), G5Bytes(PageWidth, PageHeight, Solid(RGB(0, 0, 40 + page))));
     // The corner sheet: four 8 x 8 cells of different greens.
-    WriteBytes(HostPath(CornerPieces[0].fileName), G5Bytes(32, 8, [](int x, int) { return RGB(0, 60 * (x / 8 + 1), 0); }));
-    for (int n : {0, 1, 2, 27, 28, 30, 223}) WriteBytes(HostPath(StickerImageFiles[n]), G5Bytes(20, 10, StickerPainter(n)));
+    WriteBytes(HostPath(CornerPieces[0].fileName),
+               G5Bytes(32, 8, [](int x, int) { return RGB(0, 60 * (x / 8 + 1), 0); }));
+    for (int n : {0, 1, 2, 27, 28, 30, 223})
+      WriteBytes(HostPath(StickerImageFiles[n]), G5Bytes(20, 10, StickerPainter(n)));
     std::filesystem::create_directories(Dir() / "save5");
     view.SetDocument(&doc);
     doc.SetView(&view);

@@ -1,12 +1,9 @@
 #include "tests/support/xvfb_display.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,35 +16,29 @@ bool ProgramInstalled(const char* name) {
 
 std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(int width, int height) {
   if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdpyinfo")) return nullptr;
-  for (int attempt = 0; attempt < 20; ++attempt) {
-    int number = 100 + (getpid() * 7 + attempt * 13) % 800;
-    std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    struct stat info {};
-    if (stat(lock.c_str(), &info) == 0) continue;
-    std::string name = ":" + std::to_string(number);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    pid_t pid = fork();
-    if (pid < 0) return nullptr;
-    if (pid == 0) {
-      execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    std::unique_ptr<XvfbDisplay> display{new XvfbDisplay(pid, name)};
-    for (int wait = 0; wait < 60; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        display->m_pid = -1;  // it died: the number was taken after all
-        break;
-      }
-      if (display->Run("xdpyinfo >/dev/null 2>&1") == 0) {
-        setenv("DISPLAY", name.c_str(), 1);
-        return display;
-      }
-    }
+  // Xvfb picks a free display number itself and writes it to the pipe once it
+  // accepts connections, so tests running side by side never meet on one display.
+  int ready[2];
+  if (pipe(ready) != 0) return nullptr;
+  std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_t pid = fork();
+  if (pid < 0) return nullptr;
+  if (pid == 0) {
+    close(ready[0]);
+    std::string fd = std::to_string(ready[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+           "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
   }
-  return nullptr;
+  close(ready[1]);
+  std::string number;
+  char c;
+  while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+  close(ready[0]);
+  std::unique_ptr<XvfbDisplay> display{new XvfbDisplay(pid, ":" + number)};
+  if (number.empty()) return nullptr;  // it died before it was ready
+  setenv("DISPLAY", display->m_name.c_str(), 1);
+  return display;
 }
 
 XvfbDisplay::~XvfbDisplay() {

@@ -10,8 +10,6 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
 
-HGDIOBJ GetStockObject(int index);
-int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
 namespace layer_test {
 

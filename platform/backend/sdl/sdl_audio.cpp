@@ -10,7 +10,9 @@ namespace platform::backend {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kFrames = 512;  // about 12 ms: effects and note-offs are heard at once
+// 10 ms exactly: effects and note-offs are heard at once, and SDL's disk
+// driver, which paces itself in whole milliseconds, keeps real time.
+constexpr int kFrames = 441;
 
 struct RenderTarget {
   AudioRender render;

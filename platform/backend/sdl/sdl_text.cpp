@@ -7,15 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <utility>
 
 #include "platform/backend/text.h"
 
 namespace platform::backend {
 namespace {
 
-constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -67,7 +65,7 @@ struct FontCache {
   std::mutex mutex;
   bool initialised{false};
   bool reported{false};
-  std::map<std::pair<int, bool>, std::unique_ptr<SdlTextFont>> fonts;
+  std::map<int, std::unique_ptr<SdlTextFont>> fonts;
 };
 
 FontCache& Cache() {
@@ -77,11 +75,10 @@ FontCache& Cache() {
 
 }  // namespace
 
-const TextFont* InterfaceFont(int pixelSize, bool bold) {
+const TextFont* InterfaceFont(int pixelSize) {
   FontCache& cache = Cache();
   std::lock_guard lock{cache.mutex};
-  auto key = std::make_pair(pixelSize, bold);
-  if (auto found = cache.fonts.find(key); found != cache.fonts.end()) return found->second.get();
+  if (auto found = cache.fonts.find(pixelSize); found != cache.fonts.end()) return found->second.get();
   if (!cache.initialised) {
     if (TTF_Init() != 0) {
       std::fprintf(stderr, "gumleaf: text rendering is unavailable: %s\n", TTF_GetError());
@@ -89,16 +86,15 @@ const TextFont* InterfaceFont(int pixelSize, bool bold) {
     }
     cache.initialised = true;
   }
-  const char* path = bold ? kBoldPath : kRegularPath;
-  TTF_Font* font = pixelSize > 0 ? TTF_OpenFont(path, pixelSize) : nullptr;
+  TTF_Font* font = pixelSize > 0 ? TTF_OpenFont(kFontPath, pixelSize) : nullptr;
   if (!font) {
     if (!cache.reported)
       std::fprintf(stderr, "gumleaf: the interface font %s could not be opened (install fonts-dejavu-core): %s\n",
-                   path, TTF_GetError());
+                   kFontPath, TTF_GetError());
     cache.reported = true;
     return nullptr;
   }
-  auto& slot = cache.fonts[key];
+  auto& slot = cache.fonts[pixelSize];
   slot = std::make_unique<SdlTextFont>(font);
   return slot.get();
 }

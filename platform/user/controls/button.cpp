@@ -240,6 +240,7 @@ LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       SendMessageA(hwnd, WM_LBUTTONUP, 0, 0);
       return 0;
     case WM_ENABLE: Draw(hwnd, nullptr, ODA_DRAWENTIRE); return 0;
+    case WM_SETCURSOR: return SetArrowCursor(hwnd, wParam, lParam);
     case WM_ERASEBKGND: return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {
       PAINTSTRUCT ps;

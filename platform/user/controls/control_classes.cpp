@@ -4,6 +4,13 @@
 
 namespace platform::controls {
 
+LRESULT SetArrowCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  if (DefWindowProcA(hwnd, WM_SETCURSOR, wParam, lParam)) return TRUE;
+  if (static_cast<short>(LOWORD(lParam)) != HTCLIENT) return FALSE;
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  return TRUE;
+}
+
 HBRUSH DefaultControlColor(HDC dc) {
   SetTextColor(dc, RGB(0, 0, 0));
   SetBkColor(dc, RGB(192, 192, 192));
@@ -24,7 +31,6 @@ void RegisterPredefinedClasses() {
   button.style = CS_DBLCLKS | CS_VREDRAW | CS_HREDRAW | CS_PARENTDC;
   button.lpfnWndProc = controls::ButtonWndProc;
   button.cbWndExtra = controls::kButtonExtraBytes;
-  button.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   button.lpszClassName = "Button";
   RegisterSystemClass(button);
 
@@ -33,7 +39,6 @@ void RegisterPredefinedClasses() {
   dialog.style = CS_DBLCLKS | CS_SAVEBITS;
   dialog.lpfnWndProc = controls::DialogWndProc;
   dialog.cbWndExtra = controls::kDialogExtraBytes;
-  dialog.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   dialog.lpszClassName = "#32770";
   RegisterSystemClass(dialog);
 }

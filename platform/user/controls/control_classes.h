@@ -14,6 +14,11 @@ LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 // colour (192, 192, 192) set in the DC, and that colour's brush.
 HBRUSH DefaultControlColor(HDC dc);
 
+// WM_SETCURSOR of the predefined classes: the parent's answer first, then the
+// arrow. (Their classes carry no cursor, so that registering them never
+// picks a display driver.)
+LRESULT SetArrowCursor(HWND hwnd, WPARAM wParam, LPARAM lParam);
+
 // Window extra bytes of the button class: the state word and the font.
 constexpr int kButtonStateLong = 0;
 constexpr int kButtonFontLong = 4;

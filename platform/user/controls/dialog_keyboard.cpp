@@ -15,7 +15,8 @@ void SendCommand(HWND dialog, int id, HWND control) {
 }
 
 void PressEnter(HWND dialog, HWND focus, LRESULT focusCode) {
-  if (focus && (focusCode & DLGC_DEFPUSHBUTTON) && IsWindowEnabled(focus)) {
+  // A push button with the focus is the default one for as long as it has it.
+  if (focus && (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) && IsWindowEnabled(focus)) {
     SendCommand(dialog, GetDlgCtrlID(focus), focus);
     return;
   }

@@ -158,7 +158,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   BoxLayout box = Measure(text ? text : "", caption ? caption : "Error", type);
 
   DialogTemplate dialog;
-  dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME | DS_NOIDLEMSG;
+  dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME;
   POINT at = Centre(owner, box);
   dialog.x = static_cast<short>(std::max(0L, static_cast<long>(at.x)) / 2);
   dialog.y = static_cast<short>(std::max(0L, static_cast<long>(at.y)) / 2);
