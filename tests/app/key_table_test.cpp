@@ -82,7 +82,9 @@ TEST(KeyTable, EachKeyOnEachScreen) {
     EXPECT_EQ(cursorMode, c.modeAfter) << "key " << c.key;
     EXPECT_EQ(took >= std::chrono::milliseconds(125), c.pause) << "key " << c.key;
     // A mode key makes its tool current at once; the command follows from the queue.
-    if (c.key == 'F' || c.key == 'R') EXPECT_EQ(stickerScreen.currentTool, c.command) << "key " << c.key;
+    if (c.key == 'F' || c.key == 'R') {
+      EXPECT_EQ(stickerScreen.currentTool, c.command) << "key " << c.key;
+    }
   }
   SetCursorMode(CursorArrow);
   DestroyWindow(window);

@@ -176,10 +176,14 @@ TEST_F(PageView, ToolsActOnceOnALeftPressAndRepeatOnRightPressesUntilOneMisses) 
     else
       animView.OnLButtonDown(page, MK_LBUTTON, x, 220);
     EXPECT_EQ(Count(), c.countAfter) << c.name;
-    if (Count()) EXPECT_EQ(sticker->IsFlipped() != 0, c.flippedAfter) << c.name;
+    if (Count()) {
+      EXPECT_EQ(sticker->IsFlipped() != 0, c.flippedAfter) << c.name;
+    }
     EXPECT_EQ(cursorMode, c.modeAfter) << c.name;
     EXPECT_FALSE(animView.IsDragging()) << c.name;
-    if (c.right && !c.onSticker && c.tool != CursorArrow) EXPECT_EQ(stickerScreen.currentTool, NoControl) << c.name;
+    if (c.right && !c.onSticker && c.tool != CursorArrow) {
+      EXPECT_EQ(stickerScreen.currentTool, NoControl) << c.name;
+    }
     ReleaseCapture();
   }
 }
