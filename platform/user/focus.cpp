@@ -129,6 +129,13 @@ HWND SetFocus(HWND hwnd) {
     w = FindWindowRecord(w->parent);
   }
   HWND top = TopLevelOf(hwnd);
+  // A background application does not come to the front by setting its own
+  // focus: the window becomes its active one, and the focus goes there when
+  // the application is activated again.
+  if (!appActive && activeWindow) {
+    activeWindow = top;
+    return focusWindow;
+  }
   if (top != activeWindow || !appActive) {
     ActivateWindow(top, false);
     if (!FindWindowRecord(hwnd)) return nullptr;
