@@ -2,9 +2,24 @@
 
 #include <algorithm>
 
+#include "app/command_ids.h"
+#include "app/cursor_mode.h"
+#include "app/page_window.h"
 #include "pages/anim_doc.h"
 #include "pages/sprite.h"
+#include "screens/sound_effects.h"
+#include "screens/sticker_screen.h"
+#include "settings/first_use_help.h"
+#include "settings/initialization.h"
 #include "settings/log.h"
+
+namespace {
+
+// The page window's area on the screen, while the main window covers the
+// screen from (0, 0).
+constexpr RECT PageOnScreen{90, 90, 934, 678};
+
+}  // namespace
 
 CAnimView::CAnimView() = default;
 
@@ -42,8 +57,171 @@ int CAnimView::NewBackground(HWND window, CMemoryDIB& background) {
   return 1;
 }
 
-void CAnimView::StickerAdded(CSprite* sprite) {
+void CAnimView::StickerAdded(CSprite* sprite) { MarkDirty(sprite); }
+
+void CAnimView::MarkDirty(CSprite* sticker) {
   RECT bounds;
-  sprite->GetBounds(&bounds);
-  sprite->Invalidate(bounds);
+  sticker->GetBounds(&bounds);
+  sticker->Invalidate(bounds);
+}
+
+// Flushed at once for the paint, and marked again so that the next idle step
+// redraws the page once more.
+void CAnimView::RepaintPage() {
+  if (!m_document || !m_document->GetBackground()) return;
+  RECT page;
+  m_document->GetBackground()->GetBounds(&page);
+  AddDirty(page);
+  Flush(PageWindowHandle());
+  AddDirty(page);
+}
+
+void CAnimView::CentreOnPointer(CSprite* sticker, int x, int y) {
+  sticker->MoveTo(x - sticker->GetWidth() / 2, y - sticker->GetHeight() / 2);
+  m_grabX = x - sticker->GetX();
+  m_grabY = y - sticker->GetY();
+}
+
+void CAnimView::PickUp(HWND page, CSprite* sticker, int x, int y) {
+  m_dragging = 1;
+  m_dragged = sticker;
+  sticker->SetDepth(TopStickerDepth);
+  SetCursorMode(CursorGrab);
+  CentreOnPointer(sticker, x, y);
+  PlayEffect(page, SoundPeel);
+  SetCapture(page);
+  ClipCursor(&PageOnScreen);
+}
+
+void CAnimView::StartNewStickerDrag(HWND page, int x, int y, CSprite* sticker) {
+  m_dragging = 1;
+  SetCapture(page);
+  m_dragged = sticker;
+  SetCursorMode(CursorHidden);
+  CentreOnPointer(sticker, x, y);
+}
+
+void CAnimView::ReleaseMouse() {
+  ReleaseCapture();
+  ClipCursor(nullptr);
+}
+
+void CAnimView::EndDrag(HWND page) {
+  if (!m_dragging) return;
+  ReleaseMouse();
+  m_dragging = 0;
+  m_dragged = nullptr;
+  const int32_t wasNew = dragHidden;
+  dragHidden = 0;
+  SetCursorMode(CursorHand);
+  PlayEffect(page, SoundStick);
+  if (wasNew) ShowFirstUseHelp(page, ShowMoveHelp, "MoveStkrDialogBkg");
+}
+
+void CAnimView::DeleteSticker(CSprite* sticker) {
+  if (!m_document) return;
+  delete m_document->GetSprites().Remove(sticker);
+}
+
+int CAnimView::RemoveAt(HWND page, int x, int y) {
+  CSprite* sticker = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
+  if (!sticker) return 0;
+  MarkDirty(sticker);
+  DeleteSticker(sticker);
+  PlayEffect(page, SoundRemove);
+  return 1;
+}
+
+int CAnimView::FlipAt(HWND page, int x, int y) {
+  CSprite* sticker = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
+  if (!sticker) return 0;
+  MarkDirty(sticker);
+  sticker->ToggleFlip();
+  PlayEffect(page, SoundFlip);
+  return 1;
+}
+
+// The corner pieces go too; the page rebuild that follows brings them back.
+void CAnimView::ClearAll() {
+  if (!m_document) return;
+  CSpriteList& sprites = m_document->GetSprites();
+  while (sprites.GetCount() > 0) {
+    CSprite* sticker = sprites.GetFirst();
+    MarkDirty(sticker);
+    DeleteSticker(sticker);
+  }
+}
+
+void CAnimView::OnLButtonDown(HWND page, UINT, int x, int y) {
+  if (m_dragging) {
+    EndDrag(page);
+    return;
+  }
+  if (cursorMode == CursorRemove) {
+    RemoveAt(page, x, y);
+    SetCursorMode(CursorArrow);
+    return;
+  }
+  if (cursorMode == CursorFlip) {
+    FlipAt(page, x, y);
+    SetCursorMode(CursorHand);
+    return;
+  }
+  CSprite* sticker = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
+  if (sticker)
+    PickUp(page, sticker, x, y);
+  else
+    SetCapture(page);
+}
+
+void CAnimView::OnLButtonUp(HWND page, UINT, int, int) {
+  EndDrag(page);
+  ReleaseMouse();
+}
+
+void CAnimView::OnRButtonDown(HWND page, UINT keys, int x, int y) {
+  WriteLog("CAnimView::OnRButtonDown");
+  if (m_dragging) {
+    if (keys & MK_LBUTTON) return;
+    // A new sticker is dropped and taken away again.
+    EndDrag(page);
+    CSprite* top = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
+    if (top) {
+      MarkDirty(top);
+      DeleteSticker(top);
+    }
+    SetCursorMode(CursorArrow);
+    stickerScreen.DeselectSticker();
+    return;
+  }
+  if (cursorMode == CursorRemove || cursorMode == CursorFlip) {
+    int used = cursorMode == CursorRemove ? RemoveAt(page, x, y) : FlipAt(page, x, y);
+    if (!used) {
+      SetCursorMode(CursorArrow);
+      stickerScreen.SetCurrentTool(NoControl);
+    }
+    return;
+  }
+  CSprite* sticker = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
+  if (!sticker) return;
+  MarkDirty(sticker);
+  sticker->ToggleFlip();
+  SetCursorMode(CursorHand);
+  PlayEffect(page, SoundFlip);
+}
+
+void CAnimView::OnMouseMove(HWND page, UINT, int x, int y) {
+  if (m_dragging) {
+    m_dragged->MoveTo(x - m_grabX, y - m_grabY);
+    if (x < 0 || x > PageWidth || y < 0 || y > PageHeight) {
+      POINT clamped{std::clamp(x, 0, PageWidth), std::clamp(y, 0, PageHeight)};
+      ClientToScreen(page, &clamped);
+      SetCursorPos(clamped.x, clamped.y);
+    }
+    ApplyCursor();
+    return;
+  }
+  if (cursorMode == CursorRemove || cursorMode == CursorFlip) return;
+  bool over = m_document && m_document->GetSprites().HitTest(x, y);
+  SetCursorMode(over ? CursorHand : CursorArrow);
 }

@@ -1,6 +1,10 @@
 // The page view: composes the document's page (background, then the sprites
-// bottom-most first) into the back buffer, only where it is dirty.
+// bottom-most first) into the back buffer, only where it is dirty, and turns
+// the child's mouse actions on the page into sticker actions: picking up and
+// moving, dropping, flipping, removing, and placing a new sticker.
 #pragma once
+
+#include <cstdint>
 
 #include "graphics/off_screen_buffer_view.h"
 
@@ -14,13 +18,38 @@ class CAnimView : public COffScreenBufferView {
   void Render(const RECT* area) override;
   ~CAnimView() override;
   virtual void SetDocument(CAnimDoc* document);
+  virtual void OnLButtonDown(HWND page, UINT keys, int x, int y);
+  virtual void OnRButtonDown(HWND page, UINT keys, int x, int y);
+  virtual void OnMouseMove(HWND page, UINT keys, int x, int y);
+
+  void OnLButtonUp(HWND page, UINT keys, int x, int y);
+  // Right after the document made the new sticker at the pointer.
+  void StartNewStickerDrag(HWND page, int x, int y, CSprite* sticker);
+  void EndDrag(HWND page);
+  int RemoveAt(HWND page, int x, int y);
+  int FlipAt(HWND page, int x, int y);
+  void DeleteSticker(CSprite* sticker);
+  void ClearAll();
 
   // Fits the back buffer to a new background and marks the whole page dirty.
   int NewBackground(HWND window, CMemoryDIB& background);
   void StickerAdded(CSprite* sprite);
+  void RepaintPage();
 
   CAnimDoc* GetDocument() const { return m_document; }
+  int32_t IsDragging() const { return m_dragging; }
+  CSprite* GetDraggedSticker() const { return m_dragged; }
+  POINT GetGrabOffset() const { return POINT{m_grabX, m_grabY}; }
 
  private:
+  void PickUp(HWND page, CSprite* sticker, int x, int y);
+  void CentreOnPointer(CSprite* sticker, int x, int y);
+  void ReleaseMouse();
+  void MarkDirty(CSprite* sticker);
+
   CAnimDoc* m_document{nullptr};
+  int32_t m_dragging{0};
+  CSprite* m_dragged{nullptr};
+  int32_t m_grabX{0};
+  int32_t m_grabY{0};
 };

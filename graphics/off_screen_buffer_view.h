@@ -26,6 +26,10 @@ class COffScreenBufferView {
   void AddDirty(const RECT& area);
   void Flush(HWND window);
   void Paint(HWND window, const RECT& area);
+  // The whole page, rendered afresh, framed onto the printer at `placement`
+  // (x, y, width, height in device pixels).
+  void Print(HDC printer, const RECT* placement);
+  void DrawToPrinter(HDC printer, const RECT* placement);
 
   CMemoryDIB* GetBuffer() const { return m_buffer.get(); }
   HBITMAP GetSection() const { return m_section; }

@@ -7,5 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/resources/resource_types.h"
 #include "platform/media/media.h"
+#include "platform/print/print.h"
 #include "platform/user/user.h"
 #include "platform/user/controls/controls.h"
+#include "platform/display/display.h"

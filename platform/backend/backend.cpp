@@ -8,11 +8,13 @@ namespace platform::backend {
 namespace {
 
 std::mutex driverMutex;
-std::unique_ptr<Driver> driver;
+// Never destroyed: a program's static objects release their cursors, windows
+// and DCs at exit, after every ordinary static of the layer may be gone.
+Driver* driver{nullptr};
 
-std::unique_ptr<Driver> CreateNamed(const char* name) {
-  if (std::strcmp(name, "headless") == 0) return CreateHeadlessDriver();
-  if (std::strcmp(name, "sdl") == 0) return CreateSdlDriver();
+Driver* CreateNamed(const char* name) {
+  if (std::strcmp(name, "headless") == 0) return CreateHeadlessDriver().release();
+  if (std::strcmp(name, "sdl") == 0) return CreateSdlDriver().release();
   return nullptr;
 }
 
@@ -30,14 +32,15 @@ Driver& CurrentDriver() {
   if (!driver) {
     const char* name = std::getenv("GUMLEAF_BACKEND");
     if (name) driver = CreateNamed(name);
-    if (!driver) driver = CreateSdlDriver();
+    if (!driver) driver = CreateSdlDriver().release();
   }
   return *driver;
 }
 
 void ShutdownDriver() {
   std::lock_guard lock{driverMutex};
-  driver.reset();
+  delete driver;
+  driver = nullptr;
 }
 
 }  // namespace platform::backend

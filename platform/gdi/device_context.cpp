@@ -17,9 +17,11 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenDpi = 96;
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<DeviceContext>& Contexts() {
-  static HandleTable<DeviceContext> table{HandleKind::DeviceContext};
-  return table;
+  static auto* table = new HandleTable<DeviceContext>{HandleKind::DeviceContext};
+  return *table;
 }
 
 DamageListener& Listener() {

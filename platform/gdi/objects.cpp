@@ -15,9 +15,11 @@ namespace {
 // the biggest the program needs is a printer page (about 35 MB).
 constexpr size_t kMaxBitmapBytes = size_t{1} << 30;
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<GdiObject>& Objects() {
-  static HandleTable<GdiObject> table{HandleKind::GdiObject};
-  return table;
+  static auto* table = new HandleTable<GdiObject>{HandleKind::GdiObject};
+  return *table;
 }
 
 constexpr int kStockCount = DEFAULT_GUI_FONT + 1;

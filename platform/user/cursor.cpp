@@ -26,9 +26,11 @@ struct CursorObject {
   }
 };
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<CursorObject>& CursorTable() {
-  static HandleTable<CursorObject> table{HandleKind::Cursor};
-  return table;
+  static auto* table = new HandleTable<CursorObject>{HandleKind::Cursor};
+  return *table;
 }
 
 HCURSOR currentCursor = nullptr;

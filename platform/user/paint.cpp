@@ -13,9 +13,11 @@ namespace {
 
 int paintDepth = 0;
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 std::map<HDC, HWND>& WindowDCs() {
-  static std::map<HDC, HWND> dcs;
-  return dcs;
+  static auto* dcs = new std::map<HDC, HWND>;
+  return *dcs;
 }
 
 void InvalidateArea(Window& window, const RECT& area, bool erase) {

@@ -12,9 +12,11 @@ constexpr ATOM kFirstAtom = 0xC000;
 // The 32-bit program writes 48; a 64-bit build of it writes its own sizeof.
 constexpr UINT kWndClassExSize32 = 48;
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 std::vector<std::unique_ptr<WindowClass>>& Classes() {
-  static std::vector<std::unique_ptr<WindowClass>> classes;
-  return classes;
+  static auto* classes = new std::vector<std::unique_ptr<WindowClass>>;
+  return *classes;
 }
 
 ATOM AddClass(const WNDCLASSEXA& wcx) {

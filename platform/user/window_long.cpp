@@ -14,14 +14,16 @@ struct ProcedureEntry {
   WNDPROC procedure;
 };
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<ProcedureEntry>& ProcedureTable() {
-  static HandleTable<ProcedureEntry> table{HandleKind::WindowProcedure};
-  return table;
+  static auto* table = new HandleTable<ProcedureEntry>{HandleKind::WindowProcedure};
+  return *table;
 }
 
 std::map<WNDPROC, LONG>& TokensByProcedure() {
-  static std::map<WNDPROC, LONG> tokens;
-  return tokens;
+  static auto* tokens = new std::map<WNDPROC, LONG>;
+  return *tokens;
 }
 
 }  // namespace

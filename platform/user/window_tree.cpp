@@ -8,14 +8,16 @@
 
 namespace platform::user {
 
+// Never destroyed: the program's static objects release their handles
+// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<Window>& WindowTable() {
-  static HandleTable<Window> table{HandleKind::Window};
-  return table;
+  static auto* table = new HandleTable<Window>{HandleKind::Window};
+  return *table;
 }
 
 std::vector<HWND>& MutableTopLevelWindows() {
-  static std::vector<HWND> windows;
-  return windows;
+  static auto* windows = new std::vector<HWND>;
+  return *windows;
 }
 
 const std::vector<HWND>& TopLevelWindows() { return MutableTopLevelWindows(); }

@@ -3,25 +3,20 @@
 // cursor and confinement.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/resources/resources.h"
 #include "platform/win32.h"
 #include "tests/support/xvfb_display.h"
-
+#include "tests/user/sdl_test_helpers.h"
 
 namespace {
 
-struct Seen {
-  UINT message;
-  WPARAM wParam;
-  LPARAM lParam;
-};
+using namespace sdl_test;
+
 std::vector<Seen> mainSeen, pageSeen;
 HCURSOR crossCursor = nullptr;
 
@@ -57,50 +52,6 @@ LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-void PumpFor(int milliseconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  MSG msg;
-  while (std::chrono::steady_clock::now() < end) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(10);
-  }
-}
-
-// Pumps until `done` holds or the time is up: the X server and SDL take their time under load.
-template <typename Done>
-void PumpUntil(Done done, int milliseconds = 2000) {
-  for (int waited = 0; waited < milliseconds && !done(); waited += 50) PumpFor(50);
-  PumpFor(50);
-}
-
-int Count(const std::vector<Seen>& seen, UINT message) {
-  int n = 0;
-  for (const Seen& s : seen) n += s.message == message;
-  return n;
-}
-
-const Seen* Last(const std::vector<Seen>& seen, UINT message) {
-  for (auto it = seen.rbegin(); it != seen.rend(); ++it)
-    if (it->message == message) return &*it;
-  return nullptr;
-}
-
-std::string PixelAt(const std::string& png, int x, int y) {
-  std::string at = "p{" + std::to_string(x) + "," + std::to_string(y) + "}";
-  std::string command = "convert '" + png + "' -format '%[fx:int(255*" + at + ".r+0.5)],%[fx:int(255*" + at +
-                        ".g+0.5)],%[fx:int(255*" + at + ".b+0.5)]' info: 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[128];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    pclose(pipe);
-  }
-  return out;
 }
 
 std::vector<unsigned char> CrossCursorResource() {
@@ -150,13 +101,7 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   ShowWindow(main, SW_SHOWNORMAL);
   PumpFor(400);
 
-  std::string windowId;
-  if (FILE* pipe = popen(("DISPLAY=" + display->Name() + " xdotool search --name 'Gumleaf layer test' | head -1").c_str(), "r")) {
-    char buffer[64] = {0};
-    if (fgets(buffer, sizeof buffer, pipe)) windowId = buffer;
-    pclose(pipe);
-  }
-  while (!windowId.empty() && (windowId.back() == '\n' || windowId.back() == ' ')) windowId.pop_back();
+  std::string windowId = WindowIdByName(*display, "Gumleaf layer test");
   ASSERT_FALSE(windowId.empty()) << "our window is on the X server";
   display->Run("xdotool windowfocus " + windowId);
   PumpFor(200);
@@ -211,6 +156,12 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   EXPECT_EQ(PixelAt(shot, 20, 300), "64,64,64");     // dark gray main window
   EXPECT_EQ(PixelAt(shot, 500, 500), "255,255,255");  // the page
   EXPECT_EQ(PixelAt(shot, 250, 250), "0,0,0");       // its black mark at 100..199 + 90
+
+  // A confinement away from the pointer brings the X pointer into it.
+  RECT away{400, 400, 500, 500};
+  ClipCursor(&away);
+  PumpFor(100);
+  EXPECT_EQ(CommandOutput("DISPLAY=" + display->Name() + " xdotool getmouselocation | cut -d' ' -f1-2"), "x:400 y:400");
   ClipCursor(nullptr);
 
   // Focus to another X window and back: the application is deactivated and activated.
@@ -230,5 +181,6 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   DestroyWindow(main);
   DestroyCursor(crossCursor);
   platform::backend::ShutdownDriver();  // before the X server goes
+  if (!HasFailure()) std::remove(shot.c_str());  // kept for a look only when something failed
   (void)page;
 }

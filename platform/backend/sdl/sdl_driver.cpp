@@ -1,9 +1,13 @@
-// The real driver: one borderless SDL window showing the screen picture,
-// scaled with its proportions kept (black bars) when the window is larger.
+// The real driver: one borderless SDL window showing the screen picture. In
+// full screen on a display other than the picture's size the picture is scaled
+// with its proportions kept (black bars) and the pointer is mapped back.
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <memory>
+#include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/user/user.h"
@@ -59,6 +63,11 @@ UINT VirtualKeyOf(const SDL_Keysym& key, bool& extended) {
   }
 }
 
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
 unsigned ModifiersOf(Uint16 mod) {
   unsigned modifiers = 0;
   if (mod & KMOD_SHIFT) modifiers |= kModShift;
@@ -71,6 +80,7 @@ unsigned ModifiersOf(Uint16 mod) {
 class SdlDriver final : public Driver {
  public:
   ~SdlDriver() override {
+    m_scaled.reset();  // before SDL goes
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -131,28 +141,32 @@ class SdlDriver final : public Driver {
     if (!m_window) return;
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
-                                                            picture.pitch, SDL_PIXELFORMAT_XRGB8888);
+    SurfacePtr source{SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels, picture.width, picture.height, 32,
+                                                         picture.pitch, SDL_PIXELFORMAT_XRGB8888)};
     if (!source) return;
+    UpdateScale(target->w, target->h);
+    std::vector<RECT> parts = changed;
     std::vector<SDL_Rect> rects;
-    if (target->w == m_width && target->h == m_height) {
-      for (const RECT& r : changed) {
-        SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-        SDL_Rect to = rect;
-        SDL_BlitSurface(source, &rect, target, &to);
-        rects.push_back(rect);
-      }
-    } else {
-      UpdateScale();
-      if (m_needsBars) {
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        m_needsBars = false;
-      }
-      SDL_BlitScaled(source, nullptr, target, &m_view);
+    if (m_needsBars) {
+      // A new view: black everywhere around it, and the whole picture again.
+      SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+      m_needsBars = false;
+      parts.assign(1, RECT{0, 0, m_width, m_height});
       rects.push_back(SDL_Rect{0, 0, target->w, target->h});
     }
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+    bool scaled = m_view.w != m_width || m_view.h != m_height;
+    if (scaled && !EnsureScaledPicture()) parts.clear();
+    for (const RECT& r : parts) {
+      SDL_Rect from{r.left, r.top, r.right - r.left, r.bottom - r.top};
+      if (scaled) {
+        from = ScaleArea(picture, r);
+        if (from.w <= 0 || from.h <= 0) continue;
+      }
+      SDL_Rect to{m_view.x + from.x, m_view.y + from.y, from.w, from.h};
+      SDL_BlitSurface(scaled ? m_scaled.get() : source.get(), &from, target, &to);
+      rects.push_back(to);
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
   }
 
   bool PollEvent(Event& event) override {
@@ -222,18 +236,16 @@ class SdlDriver final : public Driver {
 
   void WarpMouse(int x, int y) override {
     if (!m_window) return;
-    SDL_WarpMouseInWindow(m_window, m_view.x + x * m_view.w / m_width, m_view.y + y * m_view.h / m_height);
+    // SDL does not warp a pointer held by pointer barriers: lift them meanwhile.
+    if (m_confinement) SDL_SetWindowMouseRect(m_window, nullptr);
+    SDL_WarpMouseInWindow(m_window, m_view.x + ToView(x, m_width, m_view.w), m_view.y + ToView(y, m_height, m_view.h));
+    if (m_confinement) ApplyConfinement();
   }
 
   void ConfineMouse(const RECT* rect) override {
-    if (!m_window) return;
-    if (!rect) {
-      SDL_SetWindowMouseRect(m_window, nullptr);
-      return;
-    }
-    SDL_Rect area{m_view.x + rect->left * m_view.w / m_width, m_view.y + rect->top * m_view.h / m_height,
-                  (rect->right - rect->left) * m_view.w / m_width, (rect->bottom - rect->top) * m_view.h / m_height};
-    SDL_SetWindowMouseRect(m_window, &area);
+    m_confinement.reset();
+    if (rect) m_confinement = *rect;
+    ApplyConfinement();
   }
 
   void CaptureMouse(bool captured) override {
@@ -254,15 +266,10 @@ class SdlDriver final : public Driver {
 
   bool SetFullscreen(bool fullscreen) override {
     if (!m_window) return false;
-    if (fullscreen) {
-      SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, m_width, m_height, 0, nullptr};
-      SDL_DisplayMode closest;
-      int display = SDL_GetWindowDisplayIndex(m_window);
-      if (SDL_GetClosestDisplayMode(display < 0 ? 0 : display, &mode, &closest)) SDL_SetWindowDisplayMode(m_window, &closest);
-    }
-    bool ok = SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
-    m_needsBars = true;
+    if (fullscreen == IsFullscreen()) return true;
+    bool ok = fullscreen ? EnterFullscreen() : LeaveFullscreen();
     UpdateScale();
+    OnWindowPlaced();
     return ok;
   }
 
@@ -271,9 +278,46 @@ class SdlDriver final : public Driver {
   }
 
  private:
+  // The display mode nearest to the picture's size (a real mode switch where the
+  // display has one), covered by the window before asking for full screen: without
+  // a window manager nobody else would move or resize it.
+  bool EnterFullscreen() {
+    SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+    int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
+    SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, m_width, m_height, 0, nullptr};
+    SDL_DisplayMode mode{};
+    SDL_Rect bounds{};
+    if (!SDL_GetClosestDisplayMode(display, &wanted, &mode) && SDL_GetDesktopDisplayMode(display, &mode) != 0) return false;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
+    SDL_SetWindowDisplayMode(m_window, &mode);
+    PlaceWindow(bounds.x, bounds.y, mode.w, mode.h);
+    if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0) return true;
+    PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
+    return false;
+  }
+
+  bool LeaveFullscreen() {
+    bool ok = SDL_SetWindowFullscreen(m_window, 0) == 0;
+    PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
+    return ok;
+  }
+
+  // Moves and sizes only what differs: SDL waits for the X server to confirm each change.
+  void PlaceWindow(int x, int y, int width, int height) {
+    int atX = 0, atY = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(m_window, &atX, &atY);
+    SDL_GetWindowSize(m_window, &w, &h);
+    if (atX != x || atY != y) SDL_SetWindowPosition(m_window, x, y);
+    if (w != width || h != height) SDL_SetWindowSize(m_window, width, height);
+  }
+
   void UpdateScale() {
     int w = m_width, h = m_height;
     SDL_GetWindowSize(m_window, &w, &h);
+    UpdateScale(w, h);
+  }
+
+  void UpdateScale(int w, int h) {
     // Keep the picture's proportions: the larger fitting size, centred.
     int viewW = w, viewH = w * m_height / m_width;
     if (viewH > h) {
@@ -285,9 +329,68 @@ class SdlDriver final : public Driver {
     m_view = view;
   }
 
-  void MapPointer(int windowX, int windowY, Event& event) const {
-    event.x = m_view.w > 0 ? (windowX - m_view.x) * m_width / m_view.w : windowX;
-    event.y = m_view.h > 0 ? (windowY - m_view.y) * m_height / m_view.h : windowY;
+  // Screen pixel v of the view shows picture pixel v * picture / view (rounded
+  // down); ToView gives the first screen pixel showing picture pixel p, so that
+  // pointer positions sent to the screen come back unchanged.
+  static int ToView(int p, int picture, int view) { return (p * view + picture - 1) / picture; }
+  static int ToPicture(int v, int picture, int view) {
+    return view > 0 ? std::clamp(v * picture / view, 0, picture - 1) : 0;
+  }
+
+  bool EnsureScaledPicture() {
+    if (m_scaled && m_scaled->w == m_view.w && m_scaled->h == m_view.h) return true;
+    m_scaled.reset(SDL_CreateRGBSurfaceWithFormat(0, m_view.w, m_view.h, 32, SDL_PIXELFORMAT_XRGB8888));
+    m_sourceColumn.resize(static_cast<size_t>(m_view.w));
+    for (int x = 0; x < m_view.w; ++x) m_sourceColumn[static_cast<size_t>(x)] = ToPicture(x, m_width, m_view.w);
+    return m_scaled != nullptr;
+  }
+
+  // Scales the picture's area `r` into the scaled picture (nearest neighbour);
+  // the part of the scaled picture it became.
+  SDL_Rect ScaleArea(const gdi::Surface& picture, const RECT& r) {
+    int left = ToView(r.left, m_width, m_view.w), right = ToView(r.right, m_width, m_view.w);
+    int top = ToView(r.top, m_height, m_view.h), bottom = ToView(r.bottom, m_height, m_view.h);
+    for (int y = top; y < bottom; ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(picture.pixels) +
+                                                           static_cast<ptrdiff_t>(ToPicture(y, m_height, m_view.h)) * picture.pitch);
+      auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(m_scaled->pixels) +
+                                             static_cast<ptrdiff_t>(y) * m_scaled->pitch);
+      for (int x = left; x < right; ++x) to[x] = from[m_sourceColumn[static_cast<size_t>(x)]];
+    }
+    return SDL_Rect{left, top, right - left, bottom - top};
+  }
+
+  // The confinement is kept in picture coordinates and placed again whenever the view moves.
+  void ApplyConfinement() {
+    if (!m_window) return;
+    if (!m_confinement) {
+      SDL_SetWindowMouseRect(m_window, nullptr);
+      return;
+    }
+    const RECT& r = *m_confinement;
+    int left = ToView(r.left, m_width, m_view.w), top = ToView(r.top, m_height, m_view.h);
+    SDL_Rect area{m_view.x + left, m_view.y + top, ToView(r.right, m_width, m_view.w) - left,
+                  ToView(r.bottom, m_height, m_view.h) - top};
+    SDL_SetWindowMouseRect(m_window, &area);
+  }
+
+  // The window moved or changed size: the confinement goes to the view's new
+  // place, and a confined pointer with it (pointer barriers stop a pointer
+  // left outside them from ever coming in).
+  void OnWindowPlaced() {
+    if (!m_confinement || !m_pointerKnown) {
+      ApplyConfinement();
+      return;
+    }
+    const RECT& r = *m_confinement;
+    WarpMouse(std::clamp(m_pointer.x, r.left, r.right - 1), std::clamp(m_pointer.y, r.top, r.bottom - 1));
+  }
+
+  void MapPointer(int windowX, int windowY, Event& event) {
+    event.x = ToPicture(windowX - m_view.x, m_width, m_view.w);
+    event.y = ToPicture(windowY - m_view.y, m_height, m_view.h);
+    m_pointer = POINT{event.x, event.y};
+    m_pointerKnown = true;
   }
 
   bool Convert(const SDL_Event& e, Event& event) {
@@ -335,6 +438,7 @@ class SdlDriver final : public Driver {
           case SDL_WINDOWEVENT_LEAVE: event.type = EventType::MouseLeftScreen; return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScale();
+            OnWindowPlaced();
             event.type = EventType::Exposed;
             return true;
           case SDL_WINDOWEVENT_EXPOSED:
@@ -351,8 +455,15 @@ class SdlDriver final : public Driver {
   std::atomic<bool> m_wakePending{false};
   int m_width{0};
   int m_height{0};
-  SDL_Rect m_view{0, 0, 0, 0};
+  SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window
   bool m_needsBars{true};
+  SurfacePtr m_scaled;  // the picture at the view's size, when that differs
+  std::vector<int> m_sourceColumn;  // picture column of each column of m_scaled
+  std::optional<RECT> m_confinement;
+  POINT m_pointer{0, 0};  // where the last mouse event was, on the picture
+  bool m_pointerKnown{false};
+  int m_windowedX{0};
+  int m_windowedY{0};
   NativeCursor* m_current{nullptr};
 };
 

@@ -13,6 +13,7 @@ const std::vector<uint8_t>& Chime() {
     constexpr int kRate = 22050;
     constexpr int kSamples = kRate * 18 / 100;
     std::vector<uint8_t> bytes;
+    bytes.reserve(44 + kSamples * 2);
     auto put32 = [&](uint32_t v) {
       for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
@@ -20,7 +21,9 @@ const std::vector<uint8_t>& Chime() {
       bytes.push_back(static_cast<uint8_t>(v));
       bytes.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&](const char* t) { bytes.insert(bytes.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     put32(36 + kSamples * 2);
     tag("WAVE");

@@ -1,0 +1,6 @@
+#include "app/album.h"
+
+CAlbumView::~CAlbumView() = default;
+
+CAnimDoc animDoc;
+CAlbumView animView;

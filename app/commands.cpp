@@ -1,0 +1,135 @@
+// What each button of the program does.
+#include "app/album.h"
+#include "app/command_ids.h"
+#include "app/cursor_mode.h"
+#include "app/main_window.h"
+#include "app/page_window.h"
+#include "graphics/printer.h"
+#include "screens/file_catalogue.h"
+#include "screens/sound_effects.h"
+#include "screens/sticker_screen.h"
+#include "screens/title_screen.h"
+#include "settings/bitmap_dialog.h"
+#include "settings/first_use_help.h"
+#include "settings/initialization.h"
+#include "settings/log.h"
+
+namespace {
+
+// Four corner pieces lie on every page besides the child's stickers, and a
+// page holds at most 100 stickers.
+constexpr int CornerPiecesOnPage = 4;
+constexpr int MostSpritesOnPage = 100 + CornerPiecesOnPage;
+
+int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
+
+}  // namespace
+
+int MainWindowHandler::OnCommand(HWND window, int32_t id) {
+  switch (id) {
+    case IDM_START:
+      currentScreen = &stickerScreen;
+      currentScreen->LoadImages(window);
+      PostMessageA(window, UM_CREATE_PAGE_WINDOW, 0, 0);
+      titleScreen.DestroyControls();
+      screenState = ScreenSwitching;
+      return 1;
+    case IDM_QUIT:
+      PostMessageA(window, WM_CLOSE, 0, 0);
+      return 0;
+    case IDM_PRINT: {
+      WriteLog("IDM_PRINT  %i", IDM_PRINT);
+      animDoc.TurnPage(2);
+      { CPrinter printer(window, "Gumleaf: Printing"); }
+      SetFocus(window);
+      WriteLog("IDM_PRINT end");
+      return 1;
+    }
+    case IDM_CLEAR:
+      stickerScreen.SetCurrentTool(NoControl);
+      if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
+      animView.ClearAll();
+      animDoc.TurnPage(2);
+      SetFocus(window);
+      return 1;
+    case IDM_FLIP:
+      return OnToolCommand(window, id, ShowFlipHelp, "FlipStkrDialogBkg", CursorFlip);
+    case IDM_REMOVE:
+      return OnToolCommand(window, id, ShowRemoveHelp, "RemoveStkrDialogBkg", CursorRemove);
+    case IDM_INFO:
+      WriteLog("IDM_INFO");
+      animDoc.TurnPage(2);
+      ShowBitmapDialog(window, 0, BitmapDialogProc, "AboutDialogBkg");
+      SetFocus(window);
+      return 1;
+    case IDM_PAGE_PREV:
+    case IDM_PAGE_NEXT: {
+      animDoc.TurnPage(id == IDM_PAGE_PREV ? 0 : 1);
+      HDC dc = GetDC(window);
+      stickerScreen.DrawPageLabel(dc);
+      ReleaseDC(window, dc);
+      SetFocus(window);
+      return 1;
+    }
+  }
+  if (id >= IDM_TAB1 && id <= IDM_TAB8) return OnTabCommand(window, id);
+  if (id >= IDM_STICKER1 && id <= IDM_STICKER28) return OnStickerCommand(window, id);
+  return 0;
+}
+
+int MainWindowHandler::OnToolCommand(HWND window, int32_t id, int32_t& helpFlag, const char* helpDialog,
+                                     int32_t cursor) {
+  stickerScreen.focusedTool = NoControl;
+  ShowFirstUseHelp(window, helpFlag, helpDialog);
+  stickerScreen.DeselectSticker();
+  stickerScreen.SetCurrentTool(id);
+  // The tool's cursor shows with the page window's next WM_SETCURSOR.
+  SetCursorMode(static_cast<CursorMode>(cursor));
+  SetFocus(window);
+  return 1;
+}
+
+int MainWindowHandler::OnTabCommand(HWND window, int32_t id) {
+  PlayEffect(window, SoundSelect);
+  if (id != stickerScreen.currentTab) {
+    SendMessageA(StickerScreenButton(stickerScreen.currentTab), BM_SETSTATE, TRUE, 0);
+    stickerScreen.currentTab = id;
+    stickerScreen.DeselectSticker();
+    // Whatever state a button was in, it redraws and ends in its normal look
+    // with the new sheet's picture.
+    for (const ButtonLayout& button : StickerLayout) {
+      if (!button.window) continue;
+      SendMessageA(button.window, BM_SETSTATE, TRUE, 0);
+      SendMessageA(button.window, BM_SETSTATE, FALSE, 0);
+      SendMessageA(button.window, BM_SETSTATE, TRUE, 0);
+    }
+  }
+  SetFocus(window);
+  return 1;
+}
+
+int MainWindowHandler::OnStickerCommand(HWND window, int32_t id) {
+  stickerScreen.SetCurrentTool(NoControl);
+  if (SpritesOnPage() >= MostSpritesOnPage) {
+    ShowBitmapDialog(window, 0, BitmapDialogProc, "NoMoreDialogBkg");
+    stickerScreen.selectedSticker = id;
+    stickerScreen.DeselectSticker();
+    SetFocus(window);
+    return 1;
+  }
+  if (stickerScreen.selectedSticker != NoControl && stickerScreen.selectedSticker != id)
+    SendMessageA(StickerScreenButton(stickerScreen.selectedSticker), BM_SETSTATE, TRUE, 0);
+  stickerScreen.selectedSticker = id;
+  PlayEffect(window, SoundPeel);
+  ShowFirstUseHelp(window, ShowNewStickerHelp, "NewStkrDialogBkg");
+
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  HWND page = PageWindowHandle();
+  ScreenToClient(page, &pointer);
+  const int sticker = (stickerScreen.currentTab - IDM_TAB1) * StickersPerSheet + (id - IDM_STICKER1);
+  CSprite* added = animDoc.AddSticker(StickerImageFiles[sticker], sticker, &pointer);
+  if (added) animView.StartNewStickerDrag(page, pointer.x, pointer.y, added);
+  SetFocus(window);
+  return 1;
+}

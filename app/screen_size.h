@@ -1,0 +1,7 @@
+// The size of the main window and of the display mode.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t ScreenWidth = 1024;
+inline constexpr int32_t ScreenHeight = 768;

@@ -1,0 +1,6 @@
+// The program's entry point.
+#pragma once
+
+#include "platform/win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);

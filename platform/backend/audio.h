@@ -1,0 +1,25 @@
+// The audio driver interface: one output stream of interleaved 16-bit stereo
+// samples, filled by a render function on the driver's own audio thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::backend {
+
+using AudioRender = void (*)(void* context, int16_t* samples, int frames);
+
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  virtual int SampleRate() const = 0;
+  // Frames per render call: the output's latency granule.
+  virtual int BufferFrames() const = 0;
+};
+
+// Opens the system's audio output and starts calling render. Without a sound
+// device it falls back quietly to a silent driver; null only when not even
+// that opens.
+std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context);
+
+}  // namespace platform::backend

@@ -1,0 +1,75 @@
+#include <SDL.h>
+#include <alsa/asoundlib.h>
+
+#include <cstdlib>
+
+#include "platform/backend/audio.h"
+
+namespace platform::backend {
+
+namespace {
+
+constexpr int kRate = 44100;
+// 10 ms exactly: effects and note-offs are heard at once, and SDL's disk
+// driver, which paces itself in whole milliseconds, keeps real time.
+constexpr int kFrames = 441;
+
+struct RenderTarget {
+  AudioRender render;
+  void* context;
+};
+
+void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void Callback(void* userdata, Uint8* stream, int bytes) {
+  auto* target = static_cast<RenderTarget*>(userdata);
+  target->render(target->context, reinterpret_cast<int16_t*>(stream), bytes / 4);
+}
+
+class SdlAudioOutput : public AudioOutput {
+ public:
+  SdlAudioOutput(SDL_AudioDeviceID device, SDL_AudioSpec spec, std::unique_ptr<RenderTarget> target)
+      : m_device{device}, m_spec{spec}, m_target{std::move(target)} {
+    SDL_PauseAudioDevice(m_device, 0);
+  }
+  ~SdlAudioOutput() override {
+    SDL_CloseAudioDevice(m_device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  int SampleRate() const override { return m_spec.freq; }
+  int BufferFrames() const override { return m_spec.samples; }
+
+ private:
+  SDL_AudioDeviceID m_device;
+  SDL_AudioSpec m_spec;
+  std::unique_ptr<RenderTarget> m_target;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context) {
+  // Without a sound card ALSA explains so on stderr, line after line; we fall back instead.
+  snd_lib_error_set_handler(QuietAlsaError);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  auto target = std::make_unique<RenderTarget>(RenderTarget{render, context});
+  SDL_AudioSpec want{};
+  want.freq = kRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = kFrames;
+  want.callback = Callback;
+  want.userdata = target.get();
+  SDL_AudioSpec have{};
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (!device && !std::getenv("SDL_AUDIODRIVER")) {
+    SDL_AudioQuit();
+    if (SDL_AudioInit("dummy") == 0) device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  }
+  if (!device) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<SdlAudioOutput>(device, have, std::move(target));
+}
+
+}  // namespace platform::backend

@@ -1,0 +1,160 @@
+#include "platform/media/software_synth.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include "platform/media/media.h"
+#include "platform/media/timer_service.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::media {
+
+namespace {
+
+constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
+// Half again FluidSynth's usual 0.2: the album's quiet song comes up, while a
+// dense piano-and-strings arrangement with TimGM6mb still peaks near -2 dB.
+constexpr double kGain = 0.3;
+constexpr float kFadeMs = 5.0f;
+
+class SoftwareSynthPort : public MidiPort {
+ public:
+  void Send(BYTE status, BYTE data1, BYTE data2) override { SoftwareSynth::Instance().Queue(status, data1, data2); }
+  void Silence() override { SoftwareSynth::Instance().QueueSilence(); }
+};
+
+class SoftwareSynthDevice : public MidiDevice {
+ public:
+  std::string Name() const override { return "Gumleaf Software Synthesizer"; }
+  WORD Technology() const override { return MOD_SWSYNTH; }
+  std::unique_ptr<MidiPort> Open() override {
+    SoftwareSynth::Instance().Start();
+    return std::make_unique<SoftwareSynthPort>();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<MidiDevice> MakeSoftwareSynthDevice() { return std::make_unique<SoftwareSynthDevice>(); }
+
+SoftwareSynth& SoftwareSynth::Instance() {
+  static SoftwareSynth synth;
+  return synth;
+}
+
+SoftwareSynth::SoftwareSynth() : m_left(kChunk), m_right(kChunk) { AudioMixer::Instance(); }
+
+SoftwareSynth::~SoftwareSynth() {
+  AudioMixer::Instance().RemoveSource(this);
+  if (m_loader.joinable()) m_loader.join();
+  if (m_synth) delete_fluid_synth(m_synth);
+  if (m_settings) delete_fluid_settings(m_settings);
+}
+
+std::vector<std::string>& SoftwareSynth::SoundFontCandidates() {
+  // TimGM6mb first: small enough for the program's memory and start-up budget.
+  static std::vector<std::string> candidates{
+      "/usr/share/sounds/sf2/TimGM6mb.sf2",
+      "/usr/share/sounds/sf2/default-GM.sf2",
+      "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+  };
+  return candidates;
+}
+
+std::string SoftwareSynth::FindSoundFont() {
+  for (const std::string& path : SoundFontCandidates())
+    if (access(path.c_str(), R_OK) == 0) return path;
+  return {};
+}
+
+void SoftwareSynth::Start() {
+  State idle = State::Idle;
+  if (!m_state.compare_exchange_strong(idle, State::Loading)) return;
+  AudioMixer& mixer = AudioMixer::Instance();
+  int rate = mixer.SampleRate();
+  mixer.AddSource(this);
+  m_loader = std::thread{[this, rate] { Load(rate); }};
+}
+
+void SoftwareSynth::Load(int sampleRate) {
+  for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  m_settings = new_fluid_settings();
+  if (m_settings) {
+    fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
+    fluid_settings_setnum(m_settings, "synth.gain", kGain);
+    m_synth = new_fluid_synth(m_settings);
+  }
+  if (!m_synth) {
+    m_state.store(State::Failed, std::memory_order_release);
+    return;
+  }
+  // Without a SoundFont the synthesiser still runs; it is only silent.
+  std::string font = FindSoundFont();
+  if (!font.empty()) fluid_synth_sfload(m_synth, font.c_str(), 1);
+  m_state.store(State::Ready, std::memory_order_release);
+}
+
+void SoftwareSynth::Queue(BYTE status, BYTE data1, BYTE data2) {
+  size_t tail = m_tail.load(std::memory_order_relaxed);
+  size_t next = (tail + 1) % kQueueSize;
+  if (next == m_head.load(std::memory_order_acquire)) return;  // full: the audio side has stalled
+  m_queue[tail] = Message{MonotonicNs(), status, data1, data2};
+  m_tail.store(next, std::memory_order_release);
+}
+
+void SoftwareSynth::QueueSilence() { Queue(kSilence, 0, 0); }
+
+void SoftwareSynth::Apply(const Message& message) {
+  BYTE channel = message.status & 0x0F;
+  switch (message.status & 0xF0) {
+    case 0x80: fluid_synth_noteoff(m_synth, channel, message.data1); break;
+    case 0x90:
+      if (message.data2 > 0) {
+        m_muting = false;
+        m_gain = 1.0f;
+      }
+      fluid_synth_noteon(m_synth, channel, message.data1, message.data2);
+      break;
+    case 0xA0: fluid_synth_key_pressure(m_synth, channel, message.data1, message.data2); break;
+    case 0xB0: fluid_synth_cc(m_synth, channel, message.data1, message.data2); break;
+    case 0xC0: fluid_synth_program_change(m_synth, channel, message.data1); break;
+    case 0xD0: fluid_synth_channel_pressure(m_synth, channel, message.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(m_synth, channel, message.data1 | (message.data2 << 7)); break;
+    case 0xF0:
+      fluid_synth_all_sounds_off(m_synth, -1);
+      m_muting = true;
+      break;
+  }
+}
+
+void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
+  State state = m_state.load(std::memory_order_acquire);
+  if (state == State::Loading) return;  // messages wait for the synthesiser
+  size_t head = m_head.load(std::memory_order_relaxed);
+  if (state == State::Failed) {
+    m_head.store(m_tail.load(std::memory_order_acquire), std::memory_order_release);
+    return;
+  }
+  for (int offset = 0; offset < block.frames; offset += kChunk) {
+    int frames = std::min(kChunk, block.frames - offset);
+    // A message applies at the chunk its time falls nearest to.
+    int64_t chunkMid = block.startNs + static_cast<int64_t>((offset + kChunk / 2) * block.nsPerFrame);
+    while (head != m_tail.load(std::memory_order_acquire) && m_queue[head].timeNs < chunkMid) {
+      Apply(m_queue[head]);
+      head = (head + 1) % kQueueSize;
+      m_head.store(head, std::memory_order_release);
+    }
+    fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
+    float* out = mix + static_cast<size_t>(offset) * 2;
+    const float fadeStep = 1000.0f / (kFadeMs * block.sampleRate);
+    for (int i = 0; i < frames; ++i) {
+      if (m_muting && m_gain > 0.0f) m_gain = std::max(0.0f, m_gain - fadeStep);
+      out[2 * i] += m_left[i] * m_gain;
+      out[2 * i + 1] += m_right[i] * m_gain;
+    }
+  }
+}
+
+}  // namespace platform::media

@@ -1,0 +1,59 @@
+// The real audio path, heard through SDL's disk driver: the synthesiser, its
+// reset, a synthesiser without a SoundFont, and the sound effects.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "raw_audio.h"
+
+namespace {
+
+class AudioTest : public ::testing::Test {
+ protected:
+  std::map<std::string, int64_t> Run(const std::string& scenario) {
+    auto marks = RunAudioScenario(std::string{AUDIO_SCENARIO} + " " + scenario, m_file);
+    m_audio = RawAudio::Load(m_file);
+    return marks;
+  }
+  void TearDown() override { unlink(m_file.c_str()); }
+
+  std::string m_file{"/tmp/gumleaf-audio-" + std::to_string(getpid()) + ".raw"};
+  RawAudio m_audio;
+  static constexpr int64_t kMs = kAudioRate / 1000;
+};
+
+TEST_F(AudioTest, SynthesiserPlaysAndResetSilencesAtOnce) {
+  if (access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) != 0) GTEST_SKIP() << "no SoundFont installed";
+  auto marks = Run("note");
+  ASSERT_EQ(marks["exit"], 0);
+  int64_t onset = m_audio.FirstSound(marks["on"]);
+  ASSERT_GE(onset, 0) << "the note is heard";
+  EXPECT_LT(onset - marks["on"], 50 * kMs) << "and heard soon";
+  EXPECT_GT(m_audio.Rms(onset, onset + 200 * kMs), 0.003);
+  EXPECT_LT(m_audio.Rms(0, marks["on"]), 1e-4) << "nothing before it";
+  EXPECT_LT(m_audio.Rms(marks["reset"] + 50 * kMs, marks["end"]), 1e-4) << "silent within 50 ms of the reset";
+}
+
+TEST_F(AudioTest, WithoutSoundFontTheDeviceOpensAndIsSilent) {
+  auto marks = Run("nofont");
+  ASSERT_EQ(marks["exit"], 0) << "midiOutOpen succeeds";
+  ASSERT_GT(m_audio.Frames(), 500 * kMs) << "the output ran";
+  EXPECT_EQ(m_audio.Rms(0, m_audio.Frames()), 0.0);
+}
+
+TEST_F(AudioTest, AnEffectIsCutOffByTheNext) {
+  auto marks = Run("effects");
+  ASSERT_EQ(marks["exit"], 0);
+  int64_t low = m_audio.FirstSound(marks["low"]);
+  int64_t high = m_audio.FirstSound(marks["high"] + 1);
+  ASSERT_GE(low, 0);
+  EXPECT_LT(low - marks["low"], 30 * kMs);
+  EXPECT_NEAR(m_audio.Frequency(low + 10 * kMs, low + 150 * kMs), 440, 20);
+  // The high tone replaces the low one at once: 1000 Hz from its start, then
+  // silence where the half-second low tone would still be playing.
+  int64_t switchAt = marks["high"] + 30 * kMs;
+  EXPECT_NEAR(m_audio.Frequency(switchAt, switchAt + 60 * kMs), 1000, 40);
+  EXPECT_LT(m_audio.Rms(switchAt + 120 * kMs, low + 500 * kMs), 1e-4);
+  EXPECT_GT(high, 0);
+}
+
+}  // namespace

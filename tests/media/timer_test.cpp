@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/media/testing.h"
+#include "platform/win32.h"
+
+using platform::media::testing::MonotonicNs;
+
+namespace {
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds{ms}); }
+
+TEST(MultimediaTimer, Capabilities) {
+  TIMECAPS caps{};
+  ASSERT_EQ(timeGetDevCaps(&caps, sizeof caps), TIMERR_NOERROR);
+  EXPECT_EQ(caps.wPeriodMin, 1u);
+  EXPECT_EQ(caps.wPeriodMax, 1000000u);
+  EXPECT_EQ(timeGetDevCaps(nullptr, sizeof caps), TIMERR_NOCANDO);
+  EXPECT_EQ(timeGetDevCaps(&caps, 4), TIMERR_NOCANDO);
+  EXPECT_EQ(timeBeginPeriod(1), TIMERR_NOERROR);
+  EXPECT_EQ(timeEndPeriod(1), TIMERR_NOERROR);
+  EXPECT_EQ(timeBeginPeriod(0), TIMERR_NOCANDO);
+  EXPECT_EQ(timeKillEvent(12345), MMSYSERR_INVALPARAM);
+}
+
+TEST(MultimediaTimer, TimeGetTimeIsAMonotonicMillisecondClock) {
+  DWORD first = timeGetTime();
+  Sleep(20);
+  DWORD elapsed = timeGetTime() - first;
+  EXPECT_GE(elapsed, 20u);
+  EXPECT_LT(elapsed, 200u);
+}
+
+struct Calls {
+  std::mutex mutex;
+  std::vector<int64_t> times;
+  std::atomic<int> count{0};
+  std::atomic<int> killAt{0};
+  std::atomic<int> sleepMs{0};
+  std::atomic<bool> running{false};
+  UINT id{0};
+};
+
+void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  auto* calls = reinterpret_cast<Calls*>(user);
+  calls->running = true;
+  {
+    std::lock_guard lock{calls->mutex};
+    calls->times.push_back(MonotonicNs());
+  }
+  int count = ++calls->count;
+  if (count == calls->killAt) {
+    EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  }
+  if (calls->sleepMs) Sleep(calls->sleepMs);
+  calls->running = false;
+}
+
+TEST(MultimediaTimer, PeriodicTicksKeepTheirScheduleAndDoNotDrift) {
+  Calls calls;
+  UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  ASSERT_NE(id, 0u);
+  Sleep(400);
+  timeKillEvent(id);
+  std::lock_guard lock{calls.mutex};
+  ASSERT_GE(calls.times.size(), 300u);
+  // The k-th tick is due k ms after the first; the error must not grow.
+  auto error = [&](size_t k) { return (calls.times[k] - calls.times[0]) / 1e6 - static_cast<double>(k); };
+  double early = 0, late = 0;
+  for (size_t k = 1; k <= 50; ++k) early += error(k) / 50;
+  for (size_t k = calls.times.size() - 50; k < calls.times.size(); ++k) late += error(k) / 50;
+  EXPECT_LT(std::abs(late - early), 0.5) << "early " << early << " ms, late " << late << " ms";
+}
+
+TEST(MultimediaTimer, ACallbackMayKillItsOwnTimer) {
+  Calls calls;
+  calls.killAt = 3;
+  ASSERT_NE(timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC), 0u);
+  Sleep(50);
+  EXPECT_EQ(calls.count, 3);
+}
+
+TEST(MultimediaTimer, KillNeverWaitsButNoCallbackStartsAfterIt) {
+  Calls calls;
+  calls.sleepMs = 60;
+  UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  while (!calls.running) Sleep(1);
+  int64_t before = MonotonicNs();
+  EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
+  EXPECT_LT((MonotonicNs() - before) / 1e6, 20.0) << "the running callback is not waited for";
+  int countAtKill = calls.count;
+  Sleep(150);
+  EXPECT_EQ(calls.count, countAtKill);
+}
+
+TEST(MultimediaTimer, OneShotFiresOnce) {
+  Calls calls;
+  int64_t start = MonotonicNs();
+  UINT id = timeSetEvent(15, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_ONESHOT);
+  ASSERT_NE(id, 0u);
+  Sleep(60);
+  ASSERT_EQ(calls.count, 1);
+  EXPECT_GE((calls.times[0] - start) / 1e6, 15.0);
+  EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
+}
+
+}  // namespace
