@@ -110,6 +110,7 @@ class SdlDriver final : public Driver {
       SDL_SetWindowSize(m_window, width, height);
       SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
+    m_scaled.reset();  // its column table belongs to the old size
     m_needsBars = true;
     UpdateScale();
   }
