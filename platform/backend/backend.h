@@ -64,6 +64,10 @@ class Driver {
 
   // Makes the screen (hidden until ShowScreen); false when there is no display.
   virtual bool OpenScreen(int width, int height) = 0;
+  // Gives the screen a new size, centred on the display again (a window
+  // that grows into the full screen after a small one of its own); what it
+  // showed is presented anew.
+  virtual void ResizeScreen(int width, int height) = 0;
   virtual void ShowScreen(bool shown) = 0;
   virtual void SetTitle(const char* title) = 0;
   // Straight (not premultiplied) 0xAARRGGBB pixels, rows top-down.

@@ -39,6 +39,16 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
       return 1;
     }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC: {
+      // The system colours of controls: black text on the button face.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, RGB(0, 0, 0));
+      SetBkColor(dc, RGB(192, 192, 192));
+      return reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH));
+    }
     case WM_SETCURSOR: {
       if (window->IsChild() && CallProcedure(window->parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
       Window* under = FindWindowRecord(reinterpret_cast<HWND>(wParam));

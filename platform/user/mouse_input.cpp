@@ -8,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/input.h"
 #include "platform/user/message_queue.h"
+#include "platform/user/screen.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
@@ -154,7 +155,7 @@ void HandleDriverEvent(const backend::Event& event) {
     case EventType::MouseMove:
     case EventType::MouseDown:
     case EventType::MouseUp: {
-      s.pointer = Clamp(POINT{event.x, event.y});
+      s.pointer = Clamp(ScreenPointFromDisplay(event.x, event.y));
       s.pointerKnown = true;
       s.pointerOffScreen = false;
       if (event.type == EventType::MouseDown) s.buttons |= ButtonFlag(event.button);
@@ -268,7 +269,7 @@ void ForgetWindowInput(HWND hwnd) {
 void SetConfinementActive(bool active) {
   MouseState& s = State();
   s.confinementActive = active;
-  backend::CurrentDriver().ConfineMouse(active && s.clip ? &*s.clip : nullptr);
+  ConfineDisplayPointer(active && s.clip ? &*s.clip : nullptr);
 }
 
 }  // namespace platform::user
@@ -342,7 +343,7 @@ BOOL ClipCursor(const RECT* rect) {
   MouseState& s = State();
   if (!rect) {
     s.clip.reset();
-    platform::backend::CurrentDriver().ConfineMouse(nullptr);
+    ConfineDisplayPointer(nullptr);
     return TRUE;
   }
   RECT clip = IntersectRects(RECT{std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
@@ -352,7 +353,7 @@ BOOL ClipCursor(const RECT* rect) {
   s.clip = clip;
   s.confinementActive = ApplicationActive();
   if (s.confinementActive) {
-    platform::backend::CurrentDriver().ConfineMouse(&clip);
+    ConfineDisplayPointer(&clip);
     POINT inside = Clamp(s.pointer);
     if (s.pointerKnown && (inside.x != s.pointer.x || inside.y != s.pointer.y)) SetCursorPos(inside.x, inside.y);
   }
@@ -371,7 +372,7 @@ BOOL SetCursorPos(int x, int y) {
   s.pointer = Clamp(POINT{x, y});
   s.pointerKnown = true;
   s.pointerOffScreen = false;
-  platform::backend::CurrentDriver().WarpMouse(s.pointer.x, s.pointer.y);
+  WarpDisplayPointer(s.pointer);
   return TRUE;
 }
 

@@ -20,7 +20,11 @@ struct Screen {
   gdi::Surface surface;
   Region damage;  // needs composing and presenting
   Region direct;  // drawn straight onto the screen: presenting only
+  RECT displayed{0, 0, kScreenWidth, kScreenHeight};  // the part the display shows
+  bool displayAlone{false};  // the display is sized to one message box
 };
+
+constexpr RECT kWholeScreen{0, 0, kScreenWidth, kScreenHeight};
 
 Screen& TheScreen() {
   static Screen screen;
@@ -60,6 +64,23 @@ void Compose(const RECT& area) {
   }
 }
 
+bool OtherWindowVisible(const Window& window) {
+  for (HWND top : TopLevelWindows()) {
+    Window* other = FindWindowRecord(top);
+    if (other && other != &window && (other->style & WS_VISIBLE)) return true;
+  }
+  return false;
+}
+
+void ShowOnDisplay(const RECT& part) {
+  Screen& screen = TheScreen();
+  const RECT& now = screen.displayed;
+  if (part.left == now.left && part.top == now.top && part.right == now.right && part.bottom == now.bottom) return;
+  screen.displayed = part;
+  backend::CurrentDriver().ResizeScreen(part.right - part.left, part.bottom - part.top);
+  AddScreenDamage(part);
+}
+
 }  // namespace
 
 gdi::Surface* ScreenSurface() { return &TheScreen().surface; }
@@ -77,25 +98,58 @@ void EnsureScreen() {
 }
 
 void AddScreenDamage(const RECT& screenRect) {
-  RECT clipped = IntersectRects(screenRect, RECT{0, 0, kScreenWidth, kScreenHeight});
+  RECT clipped = IntersectRects(screenRect, kWholeScreen);
   if (!IsEmptyRect(clipped)) TheScreen().damage.Add(clipped);
 }
 
 void OnTopLevelShown(Window& window) {
   Screen& screen = TheScreen();
   backend::Driver& driver = backend::CurrentDriver();
-  if (!window.owner) {
+  // A message box before any window of the program (a file missing at start)
+  // gets a small window of its own, not a black screen around it; the first
+  // real window grows that into the whole screen.
+  RECT boxPart = IntersectRects(window.rect, kWholeScreen);
+  if (window.mayHaveDisplayAlone && !IsEmptyRect(boxPart) &&
+      (!screen.shown || (screen.displayAlone && !OtherWindowVisible(window)))) {
+    screen.displayAlone = true;
+    ShowOnDisplay(boxPart);
     driver.SetTitle(window.text.c_str());
-    if (window.windowClass->icon) {
-      std::vector<uint32_t> pixels;
-      int width = 0, height = 0;
-      if (IconPixels(window.windowClass->icon, pixels, width, height)) driver.SetIcon(pixels.data(), width, height);
+  } else if (!window.mayHaveDisplayAlone) {
+    screen.displayAlone = false;
+    ShowOnDisplay(kWholeScreen);
+    if (!window.owner) {
+      driver.SetTitle(window.text.c_str());
+      if (window.windowClass->icon) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        if (IconPixels(window.windowClass->icon, pixels, width, height)) driver.SetIcon(pixels.data(), width, height);
+      }
     }
   }
   if (!screen.shown) {
     screen.shown = true;
     driver.ShowScreen(true);
   }
+}
+
+POINT ScreenPointFromDisplay(int x, int y) {
+  const RECT& displayed = TheScreen().displayed;
+  return POINT{x + displayed.left, y + displayed.top};
+}
+
+void WarpDisplayPointer(POINT screenPoint) {
+  const RECT& displayed = TheScreen().displayed;
+  backend::CurrentDriver().WarpMouse(screenPoint.x - displayed.left, screenPoint.y - displayed.top);
+}
+
+void ConfineDisplayPointer(const RECT* screenRect) {
+  if (!screenRect) {
+    backend::CurrentDriver().ConfineMouse(nullptr);
+    return;
+  }
+  const RECT& displayed = TheScreen().displayed;
+  RECT onDisplay = OffsetRectBy(*screenRect, -displayed.left, -displayed.top);
+  backend::CurrentDriver().ConfineMouse(&onDisplay);
 }
 
 void PresentChanges() {
@@ -107,7 +161,16 @@ void PresentChanges() {
   all.Add(screen.direct);
   screen.damage.Clear();
   screen.direct.Clear();
-  backend::CurrentDriver().Present(screen.surface, all.Rects());
+  const RECT& shownPart = screen.displayed;
+  std::vector<RECT> changed;
+  for (const RECT& r : all.Rects()) {
+    RECT part = IntersectRects(r, shownPart);
+    if (!IsEmptyRect(part)) changed.push_back(OffsetRectBy(part, -shownPart.left, -shownPart.top));
+  }
+  if (changed.empty()) return;
+  gdi::Surface onDisplay{&screen.pixels[static_cast<size_t>(shownPart.top) * kScreenWidth + shownPart.left],
+                         shownPart.right - shownPart.left, shownPart.bottom - shownPart.top, kScreenWidth * 4};
+  backend::CurrentDriver().Present(onDisplay, changed);
 }
 
 }  // namespace platform::user

@@ -55,6 +55,9 @@ struct Window {
   bool shownOnce{false};
   bool destroyCalled{false};  // DestroyWindow is running for it
   bool destroying{false};     // past deactivation: hears only WM_DESTROY, WM_NCDESTROY
+  // A message box: when it shows before any other window, the display shows
+  // it alone, in a small window of its size.
+  bool mayHaveDisplayAlone{false};
   std::unique_ptr<WindowSurface> surface;  // top-level windows only
 
   bool IsChild() const { return (style & WS_CHILD) != 0 && parent != nullptr; }

@@ -194,4 +194,25 @@ TEST_F(ControlsTest, OwnerDrawEraseFillsWithTheParentsButtonBrush) {
   DeleteObject(red);
 }
 
+TEST_F(ControlsTest, DefaultControlColoursAreBlackOnTheButtonFace) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  const UINT messages[] = {WM_CTLCOLORMSGBOX, WM_CTLCOLORBTN, WM_CTLCOLORDLG, WM_CTLCOLORSTATIC};
+  for (UINT message : messages) {
+    SCOPED_TRACE(message);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 255));
+    LRESULT brush = DefWindowProcA(main, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(main));
+    EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetStockObject(LTGRAY_BRUSH)));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    EXPECT_EQ(GetBkColor(dc), RGB(192, 192, 192));
+  }
+  DeleteDC(dc);
+
+  // A parent that leaves the colours to the default: the button face behind the drawing.
+  CreateButton(400, 400, 40, 40);
+  Pump();
+  Sleep(0);
+  EXPECT_EQ(headless::PresentedPixel(420, 420), 0xC0C0C0u);
+}
+
 }  // namespace

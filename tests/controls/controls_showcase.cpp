@@ -3,6 +3,9 @@
 //   controls_showcase button      an owner-drawn button; prints "clicked" per click
 //   controls_showcase dialog      a template dialog centred on the main window; prints its result
 //   controls_showcase messagebox  a stop box with a long text and no owner; prints its answer
+//   controls_showcase missingfile the start-up box from WM_CREATE of a window that then refuses
+//                                 to be made; prints its answer and "no window"
+//   controls_showcase boxfirst    a box with no owner, then the main window; prints "grown"
 // Each prints "ready" once it shows what it is about.
 #include <cstdio>
 #include <cstring>
@@ -16,6 +19,7 @@ namespace {
 constexpr COLORREF kMainColor = RGB(70, 130, 180);
 HWND mainWindow = nullptr;
 int clicks = 0;
+bool refuseCreation = false;
 
 void Fill(HDC dc, const RECT& r, COLORREF color) {
   HBRUSH brush = CreateSolidBrush(color);
@@ -34,8 +38,22 @@ void DrawFace(const DRAWITEMSTRUCT& item, COLORREF up, COLORREF down, const char
            static_cast<int>(std::strlen(label)));
 }
 
+void Ready() {
+  std::printf("ready\n");
+  std::fflush(stdout);
+}
+
 LRESULT CALLBACK MainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:
+      if (refuseCreation) {
+        Ready();
+        int answer = MessageBoxA(hwnd, "A file (/home/parent/Games/gumleaf5/data5/s0101.dat) needed for Gumleaf is missing.",
+                                 "Error", MB_ICONWARNING);
+        std::printf("answer %d\n", answer);
+        return -1;
+      }
+      return 0;
     case WM_DRAWITEM:
       DrawFace(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), RGB(40, 170, 60), RGB(10, 80, 20), "Press me");
       return TRUE;
@@ -109,11 +127,6 @@ HGLOBAL BuildTemplate() {
   return block;
 }
 
-void Ready() {
-  std::printf("ready\n");
-  std::fflush(stdout);
-}
-
 HWND CreateMainWindow() {
   WNDCLASSEXA wcx{};
   wcx.cbSize = sizeof wcx;
@@ -149,8 +162,24 @@ int main(int argc, char** argv) {
     std::printf("answer %d\n", answer);
     return 0;
   }
+  if (mode == "missingfile") {
+    refuseCreation = true;
+    if (!CreateMainWindow()) std::printf("no window\n");
+    return 0;
+  }
+  if (mode == "boxfirst") {
+    Ready();
+    std::printf("answer %d\n", MessageBoxA(nullptr, "Before the window.", "Notice", MB_OK));
+    std::fflush(stdout);
+  }
   mainWindow = CreateMainWindow();
   if (!mainWindow) return 1;
+  if (mode == "boxfirst") {
+    std::printf("grown\n");
+    std::fflush(stdout);
+    Run();
+    return 0;
+  }
   if (mode == "button") {
     CreateWindowExA(0, "button", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 100, 100, 200, 80, mainWindow,
                     reinterpret_cast<HMENU>(1017), nullptr, nullptr);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,7 +28,7 @@ class OnScreenTest : public ::testing::Test {
   void SetUp() override {
     if (!test_support::ProgramInstalled("xdotool") || !test_support::ProgramInstalled("convert"))
       GTEST_SKIP() << "xdotool or ImageMagick missing";
-    display = XvfbDisplay::Start();
+    display = XvfbDisplay::Start(displayWidth, displayHeight);
     if (!display) GTEST_SKIP() << "no Xvfb";
     dir = ::testing::TempDir() + "controls_on_screen_" + std::to_string(::getpid());
     std::system(("mkdir -p '" + dir + "'").c_str());
@@ -69,8 +70,42 @@ class OnScreenTest : public ::testing::Test {
     return ReadFile(txt);
   }
 
+  struct Geometry {
+    int x{-1}, y{-1}, width{-1}, height{-1};
+  };
+  // Where the desktop window titled `title` is, as xdotool reports it.
+  Geometry WindowGeometry(const std::string& title) {
+    std::string file = dir + "/geometry.txt";
+    display->Run("xdotool search --name '^" + title + "$' getwindowgeometry --shell > '" + file + "' 2>/dev/null");
+    Geometry g;
+    std::istringstream lines{ReadFile(file)};
+    for (std::string line; std::getline(lines, line);) {
+      size_t equals = line.find('=');
+      if (equals == std::string::npos) continue;
+      std::string key = line.substr(0, equals);
+      int value = std::atoi(line.c_str() + equals + 1);
+      if (key == "X") g.x = value;
+      if (key == "Y") g.y = value;
+      if (key == "WIDTH") g.width = value;
+      if (key == "HEIGHT") g.height = value;
+    }
+    return g;
+  }
+
+  int displayWidth{1024};
+  int displayHeight{768};
   std::unique_ptr<XvfbDisplay> display;
   std::string dir, output, pidFile;
+};
+
+// A display larger than the program's screen, so that a window centred on it
+// and a box centred on the 1024 x 768 screen are told apart.
+class LargeDisplayTest : public OnScreenTest {
+ protected:
+  LargeDisplayTest() {
+    displayWidth = 1280;
+    displayHeight = 1024;
+  }
 };
 
 TEST_F(OnScreenTest, OwnerDrawnButtonShowsItsPressedFaceAndClicks) {
@@ -108,6 +143,42 @@ TEST_F(OnScreenTest, MessageBoxAnswersEscAndEnter) {
   ASSERT_TRUE(Launch("messagebox"));
   Xdo("key Return");
   EXPECT_TRUE(WaitFor("answer 1"));
+}
+
+TEST_F(LargeDisplayTest, MissingFileBoxComesInASmallWindowOfItsOwn) {
+  ASSERT_TRUE(Launch("missingfile"));
+  display->Screenshot(dir + "/missingfile.png");
+  Geometry box = WindowGeometry("Error");
+  EXPECT_GT(box.width, 200);
+  EXPECT_LT(box.width, 600);
+  EXPECT_GT(box.height, 80);
+  EXPECT_LT(box.height, 300);
+  EXPECT_EQ(box.x, (1280 - box.width) / 2) << "centred on the display";
+  EXPECT_EQ(box.y, (1024 - box.height) / 2);
+  EXPECT_EQ(Pixel(box.x, box.y, "box_corner"), "32,48,80") << "the box's own frame at the window's corner";
+  EXPECT_EQ(Pixel(box.x + box.width - 4, box.y + 8, "box_caption"), "44,92,160");
+  // Its OK button, centred at the bottom, with the mouse.
+  Xdo("mousemove " + std::to_string(box.x + box.width / 2) + " " + std::to_string(box.y + box.height - 30) +
+      " click 1");
+  EXPECT_TRUE(WaitFor("answer 1"));
+  EXPECT_TRUE(WaitFor("no window"));
+}
+
+TEST_F(LargeDisplayTest, TheFirstWindowGrowsTheBoxWindowIntoTheScreen) {
+  ASSERT_TRUE(Launch("boxfirst"));
+  Geometry box = WindowGeometry("Notice");
+  EXPECT_GT(box.width, 0);
+  EXPECT_LT(box.width, 600);
+  Xdo("key Return");
+  ASSERT_TRUE(WaitFor("grown"));
+  Settle();
+  Geometry screen = WindowGeometry("Controls showcase");
+  EXPECT_EQ(screen.x, 128);
+  EXPECT_EQ(screen.y, 128);
+  EXPECT_EQ(screen.width, 1024);
+  EXPECT_EQ(screen.height, 768);
+  EXPECT_EQ(Pixel(128, 128, "grown_corner"), "70,130,180");
+  EXPECT_EQ(Pixel(128 + 1023, 128 + 767, "grown_far_corner"), "70,130,180");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -69,11 +70,13 @@ TEST(MultimediaTimer, PeriodicTicksKeepTheirScheduleAndDoNotDrift) {
   timeKillEvent(id);
   std::lock_guard lock{calls.mutex};
   ASSERT_GE(calls.times.size(), 300u);
-  // The k-th tick is due k ms after the first; the error must not grow.
+  // The k-th tick is due k ms after the first; the error must not grow. A busy
+  // machine delays single ticks, never makes them early, so the least error of
+  // a stretch of ticks shows the schedule itself.
   auto error = [&](size_t k) { return (calls.times[k] - calls.times[0]) / 1e6 - static_cast<double>(k); };
-  double early = 0, late = 0;
-  for (size_t k = 1; k <= 50; ++k) early += error(k) / 50;
-  for (size_t k = calls.times.size() - 50; k < calls.times.size(); ++k) late += error(k) / 50;
+  double early = 1e9, late = 1e9;
+  for (size_t k = 1; k <= 50; ++k) early = std::min(early, error(k));
+  for (size_t k = calls.times.size() - 50; k < calls.times.size(); ++k) late = std::min(late, error(k));
   EXPECT_LT(std::abs(late - early), 0.5) << "early " << early << " ms, late " << late << " ms";
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/backend/backend.h"
 
@@ -19,9 +20,13 @@ void PressKey(UINT virtualKey, bool down, unsigned modifiers = 0, bool repeat = 
 void SetFocus(bool gained);
 void RequestClose();
 
-// The presented picture (0x00RRGGBB), as the display would show it.
+// The presented picture (0x00RRGGBB), as the display would show it, in the
+// screen's own coordinates.
 uint32_t PresentedPixel(int x, int y);
 int PresentCount();
+// The screen's size and title as the display would show them.
+SIZE ScreenSize();
+std::string ScreenTitle();
 
 // The pointer as the display shows it.
 POINT PointerPosition();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "platform/backend/headless/headless.h"
 
@@ -32,8 +33,12 @@ class HeadlessDriver final : public Driver {
     m_picture.assign(static_cast<size_t>(width) * height, 0);
     return true;
   }
+  void ResizeScreen(int width, int height) override { OpenScreen(width, height); }
   void ShowScreen(bool shown) override { m_shown = shown; }
-  void SetTitle(const char*) override {}
+  void SetTitle(const char* title) override {
+    std::lock_guard lock{m_mutex};
+    m_title = title ? title : "";
+  }
   void SetIcon(const uint32_t*, int, int) override {}
 
   void Present(const gdi::Surface& picture, const std::vector<RECT>& changed) override {
@@ -137,6 +142,14 @@ class HeadlessDriver final : public Driver {
     return m_picture[static_cast<size_t>(y) * m_width + x];
   }
 
+  SIZE size() {
+    std::lock_guard lock{m_mutex};
+    return SIZE{m_width, m_height};
+  }
+  std::string title() {
+    std::lock_guard lock{m_mutex};
+    return m_title;
+  }
   int presents() const { return m_presents; }
   POINT pointer() const { return m_pointer; }
   NativeCursor* cursor() const { return m_cursor; }
@@ -167,6 +180,7 @@ class HeadlessDriver final : public Driver {
   int m_width{0};
   int m_height{0};
   std::vector<uint32_t> m_picture;
+  std::string m_title;
   int m_presents{0};
   POINT m_pointer{0, 0};
   NativeCursor* m_cursor{nullptr};
@@ -216,6 +230,8 @@ void RequestClose() { InjectEvent(Event{.type = EventType::CloseRequest}); }
 
 uint32_t PresentedPixel(int x, int y) { return backend::instance->Pixel(x, y); }
 int PresentCount() { return backend::instance->presents(); }
+SIZE ScreenSize() { return backend::instance->size(); }
+std::string ScreenTitle() { return backend::instance->title(); }
 POINT PointerPosition() { return backend::instance->pointer(); }
 bool PointerShapeVisible() { return backend::instance->cursor() != nullptr; }
 backend::NativeCursor* PointerShape() { return backend::instance->cursor(); }

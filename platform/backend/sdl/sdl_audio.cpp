@@ -28,8 +28,8 @@ void Callback(void* userdata, Uint8* stream, int bytes) {
 
 class SdlAudioOutput : public AudioOutput {
  public:
-  SdlAudioOutput(SDL_AudioDeviceID device, SDL_AudioSpec spec, std::unique_ptr<RenderTarget> target)
-      : m_device{device}, m_spec{spec}, m_target{std::move(target)} {
+  SdlAudioOutput(SDL_AudioDeviceID device, SDL_AudioSpec format, std::unique_ptr<RenderTarget> target)
+      : m_device{device}, m_spec{format}, m_target{std::move(target)} {
     SDL_PauseAudioDevice(m_device, 0);
   }
   ~SdlAudioOutput() override {

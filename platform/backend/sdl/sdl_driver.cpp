@@ -102,6 +102,19 @@ class SdlDriver final : public Driver {
     return true;
   }
 
+  void ResizeScreen(int width, int height) override {
+    if (!m_window || (width == m_width && height == m_height)) return;
+    m_width = width;
+    m_height = height;
+    if (!IsFullscreen()) {
+      SDL_SetWindowSize(m_window, width, height);
+      SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    m_scaled.reset();  // its column table belongs to the old size
+    m_needsBars = true;
+    UpdateScale();
+  }
+
   void ShowScreen(bool shown) override {
     if (!m_window) return;
     if (shown) {

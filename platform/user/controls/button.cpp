@@ -172,7 +172,9 @@ void StartPress(HWND hwnd) {
 LRESULT EraseBackground(HWND hwnd, HDC dc) {
   HBRUSH brush = reinterpret_cast<HBRUSH>(
       SendMessageA(GetParent(hwnd), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
-  if (!brush) brush = DefaultControlColor(dc);
+  if (!brush)
+    brush = reinterpret_cast<HBRUSH>(
+        DefWindowProcA(hwnd, WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
   RECT client;
   GetClientRect(hwnd, &client);
   FillRect(dc, &client, brush);

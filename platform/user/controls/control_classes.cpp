@@ -11,12 +11,6 @@ LRESULT SetArrowCursor(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return TRUE;
 }
 
-HBRUSH DefaultControlColor(HDC dc) {
-  SetTextColor(dc, RGB(0, 0, 0));
-  SetBkColor(dc, RGB(192, 192, 192));
-  return static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-}
-
 }  // namespace platform::controls
 
 namespace platform::user {

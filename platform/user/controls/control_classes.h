@@ -10,10 +10,6 @@ namespace platform::controls {
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK DialogWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The system colours' answer to WM_CTLCOLOR...: black text on the button face
-// colour (192, 192, 192) set in the DC, and that colour's brush.
-HBRUSH DefaultControlColor(HDC dc);
-
 // WM_SETCURSOR of the predefined classes: the parent's answer first, then the
 // arrow. (Their classes carry no cursor, so that registering them never
 // picks a display driver.)

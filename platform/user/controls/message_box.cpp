@@ -101,6 +101,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_INITDIALOG: {
       const auto* box = reinterpret_cast<const BoxLayout*>(lParam);
       Boxes()[hwnd] = box;
+      if (user::Window* window = user::FindWindowRecord(hwnd)) window->mayHaveDisplayAlone = true;
       WORD defaultId = (box->hasCancel && (box->type & MB_DEFMASK) == MB_DEFBUTTON2) ? IDCANCEL : IDOK;
       SendMessageA(hwnd, DM_SETDEFID, defaultId, 0);
       SetFocus(GetDlgItem(hwnd, defaultId));
