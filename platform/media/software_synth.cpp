@@ -87,6 +87,8 @@ void SoftwareSynth::Load() {
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
+    // Only the samples of the presets in use are read, not the whole SoundFont.
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
   }
   if (!m_synth) {
