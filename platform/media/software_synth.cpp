@@ -20,6 +20,7 @@ constexpr double kGain = 0.3;
 constexpr float kFadeMs = 5.0f;
 // About -90 dB: below the output's least step, the end of a reverb tail.
 constexpr float kQuiet = 3e-5f;
+constexpr BYTE kChorusDepth = 93;
 
 class SoftwareSynthPort : public MidiPort {
  public:
@@ -98,6 +99,9 @@ void SoftwareSynth::Load() {
   // Without a SoundFont the synthesiser still runs; it is only silent.
   std::string font = FindSoundFont();
   if (!font.empty()) fluid_synth_sfload(m_synth, font.c_str(), 1);
+  // The chorus stays off until a channel asks for it: the song sends none, and
+  // rendering its silence was a tenth of the synthesiser's time.
+  fluid_synth_chorus_on(m_synth, -1, 0);
   m_state.store(State::Ready, std::memory_order_release);
 }
 
@@ -124,7 +128,10 @@ void SoftwareSynth::Apply(const Message& message) {
       fluid_synth_noteon(m_synth, channel, message.data1, message.data2);
       break;
     case 0xA0: fluid_synth_key_pressure(m_synth, channel, message.data1, message.data2); break;
-    case 0xB0: fluid_synth_cc(m_synth, channel, message.data1, message.data2); break;
+    case 0xB0:
+      if (message.data1 == kChorusDepth && message.data2 > 0) fluid_synth_chorus_on(m_synth, -1, 1);
+      fluid_synth_cc(m_synth, channel, message.data1, message.data2);
+      break;
     case 0xC0: fluid_synth_program_change(m_synth, channel, message.data1); break;
     case 0xD0: fluid_synth_channel_pressure(m_synth, channel, message.data1); break;
     case 0xE0: fluid_synth_pitch_bend(m_synth, channel, message.data1 | (message.data2 << 7)); break;
