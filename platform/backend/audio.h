@@ -22,9 +22,9 @@ class AudioOutput {
 };
 
 // Opens the system's audio output and starts calling render (from before it
-// returns). Without a sound
-// device it falls back quietly to a silent driver; null only when not even
-// that opens.
+// returns). Without a sound device it falls back quietly to a silent driver;
+// null only when not even that opens. Destroying the output closes the driver
+// altogether, so that it wakes no more; it may be opened again later.
 std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context);
 
 }  // namespace platform::backend

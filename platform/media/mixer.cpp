@@ -1,25 +1,50 @@
 #include "platform/media/mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/media/timer_service.h"
 
 namespace platform::media {
 
+namespace {
+
+// Longer than this, an opening would hold a whole song back: the messages
+// sent before then are played together.
+constexpr int64_t kMaxLagNs = 200000000;
+
+}  // namespace
+
 AudioMixer& AudioMixer::Instance() {
   static AudioMixer mixer;
   return mixer;
 }
 
-AudioMixer::~AudioMixer() { m_output.reset(); }
+AudioMixer::~AudioMixer() {
+  if (m_worker.joinable()) {
+    {
+      std::lock_guard lock{m_workerMutex};
+      m_stopping = true;
+    }
+    m_workerWake.notify_one();
+    m_worker.join();
+  }
+  std::lock_guard lock{m_outputMutex};
+  m_live.store(nullptr);
+  m_output.reset();
+}
 
 void AudioMixer::OpenOutput() {
   std::call_once(m_opened, [this] {
-    m_output = backend::OpenAudioOutput(&AudioMixer::RenderThunk, this);
-    if (!m_output) return;
+    auto output = backend::OpenAudioOutput(&AudioMixer::RenderThunk, this);
+    if (!output) return;
+    std::lock_guard lock{m_outputMutex};
+    m_output = std::move(output);
     m_sampleRate.store(m_output->SampleRate(), std::memory_order_relaxed);
+    m_live.store(m_output.get(), std::memory_order_release);
     m_hasOutput.store(true, std::memory_order_release);
+    m_worker = std::thread{[this] { Supervise(); }};
   });
 }
 
@@ -41,15 +66,94 @@ int64_t AudioMixer::PlayedFrames() const {
   return played;
 }
 
-bool AudioMixer::Paused() const { return HasOutput() && m_output->Paused(); }
+bool AudioMixer::Paused() {
+  std::lock_guard lock{m_outputMutex};
+  return m_output && m_output->Paused();
+}
+
+bool AudioMixer::Closed() {
+  std::lock_guard lock{m_outputMutex};
+  return HasOutput() && !m_output;
+}
 
 void AudioMixer::Wake() {
   // Pairs with the fence in PauseIfStillIdle: either the audio thread sees
   // the new work, or we see that it is going to sleep.
   std::atomic_thread_fence(std::memory_order_seq_cst);
   if (!m_asleep.load(std::memory_order_relaxed)) return;
-  // Resuming takes the output's lock, so it comes after a pause still under way.
-  if (m_asleep.exchange(false)) m_output->SetPaused(false);
+  if (!m_asleep.exchange(false)) return;
+  std::lock_guard lock{m_outputMutex};
+  if (m_output) {
+    // Resuming takes the output's lock, so it comes after a pause still under way.
+    m_output->SetPaused(false);
+    return;
+  }
+  // Closed: the work waits in its source until the worker has opened the output.
+  m_wokeAtNs.store(MonotonicNs(), std::memory_order_relaxed);
+  {
+    std::lock_guard workerLock{m_workerMutex};
+    m_openWanted = true;
+  }
+  m_workerWake.notify_one();
+}
+
+void AudioMixer::Supervise() {
+  std::unique_lock lock{m_workerMutex};
+  auto interrupted = [this] { return m_stopping || m_openWanted || m_pauseNoticed; };
+  while (!m_stopping) {
+    if (m_openWanted) {
+      m_openWanted = false;
+      lock.unlock();
+      Reopen();
+      lock.lock();
+    } else if (m_pauseNoticed) {
+      m_pauseNoticed = false;
+      if (m_workerWake.wait_for(lock, std::chrono::milliseconds{m_closeDelayMs.load()}, interrupted)) continue;
+      lock.unlock();
+      CloseIfStillAsleep();
+      lock.lock();
+    } else {
+      m_workerWake.wait(lock);
+    }
+  }
+}
+
+void AudioMixer::CloseIfStillAsleep() {
+  std::unique_ptr<backend::AudioOutput> closing;
+  {
+    std::lock_guard lock{m_outputMutex};
+    int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed);
+    int64_t now = MonotonicNs();
+    // A Wake that took m_asleep back resumes the output, or waits here to.
+    if (!m_output || !m_asleep.load() || !pausedAt) return;
+    if (now - pausedAt < int64_t{m_closeDelayMs.load()} * 1000000) return;  // paused again since
+    m_live.store(nullptr, std::memory_order_release);
+    closing = std::move(m_output);
+    // The silence played until now, counted as Render counts it when it wakes;
+    // a closed output plays none.
+    m_playedFrames.fetch_add(SilentBlocks(now - pausedAt) * m_blockFrames.load(), std::memory_order_relaxed);
+    m_pausedAtNs.store(0, std::memory_order_relaxed);
+  }
+  // Outside the lock: a Wake meanwhile finds no output and asks for it again.
+  closing.reset();
+}
+
+void AudioMixer::Reopen() {
+  auto output = backend::OpenAudioOutput(&AudioMixer::RenderThunk, this);
+  std::lock_guard lock{m_outputMutex};
+  if (!output) {
+    m_asleep.store(true);  // the next sound tries again
+    return;
+  }
+  m_output = std::move(output);
+  m_live.store(m_output.get(), std::memory_order_release);
+}
+
+int64_t AudioMixer::SilentBlocks(int64_t pausedNs) const {
+  // A block each block's time, all but the one due at the end, which is the
+  // one rendered on waking.
+  int64_t blocks = std::llround(static_cast<double>(pausedNs) / static_cast<double>(m_blockNs.load())) - 1;
+  return std::max<int64_t>(blocks, 0);
 }
 
 void AudioMixer::RenderThunk(void* context, int16_t* samples, int frames) {
@@ -63,7 +167,7 @@ bool AudioMixer::AnySourceBusy() {
   return busy;
 }
 
-void AudioMixer::PauseIfStillIdle(int64_t nowNs) {
+void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
   m_asleep.store(true, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_seq_cst);
   // Work given since the sources were asked found us awake and woke no one.
@@ -71,9 +175,16 @@ void AudioMixer::PauseIfStillIdle(int64_t nowNs) {
     m_asleep.store(false, std::memory_order_relaxed);
     return;
   }
-  m_output->SetPaused(true);
+  output.SetPaused(true);
   m_pausedAtNs.store(nowNs, std::memory_order_relaxed);
   m_idleFrames = 0;
+  m_lagNs = 0;
+  // The worker never holds this lock while it waits for the audio thread.
+  {
+    std::lock_guard lock{m_workerMutex};
+    m_pauseNoticed = true;
+  }
+  m_workerWake.notify_one();
 }
 
 void AudioMixer::Render(int16_t* samples, int frames) {
@@ -86,16 +197,16 @@ void AudioMixer::Render(int16_t* samples, int frames) {
   m_blockNs.store(blockNs, std::memory_order_relaxed);
   m_blockFrames.store(frames, std::memory_order_relaxed);
   if (int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed)) {
-    // The silence of the pause: a block each block's time, all but the one
-    // that was due when we woke, which is this one.
-    int64_t silent = std::llround(static_cast<double>(now - pausedAt) / static_cast<double>(blockNs)) - 1;
-    m_playedFrames.fetch_add(std::max<int64_t>(silent, 0) * frames, std::memory_order_relaxed);
+    m_playedFrames.fetch_add(SilentBlocks(now - pausedAt) * frames, std::memory_order_relaxed);
     m_pausedAtNs.store(0, std::memory_order_relaxed);
   }
+  // The first block of an output opened again starts when its sound came.
+  if (int64_t wokeAt = m_wokeAtNs.exchange(0, std::memory_order_relaxed))
+    m_lagNs = std::clamp(now - blockNs - wokeAt, int64_t{0}, kMaxLagNs);
   // The block stands for the last buffer's worth of time: events that came in
   // since the previous block keep their spacing, one buffer late. The clock
   // runs on by whole blocks and is set anew only when the driver strays far.
-  int64_t ideal = now - blockNs;
+  int64_t ideal = now - blockNs - m_lagNs;
   if (std::llabs(m_nextStartNs - ideal) > blockNs / 2) m_nextStartNs = ideal;
   block.startNs = m_nextStartNs;
   m_nextStartNs += blockNs;
@@ -113,7 +224,8 @@ void AudioMixer::Render(int16_t* samples, int frames) {
   m_mixedFrames.fetch_add(frames, std::memory_order_relaxed);
 
   m_idleFrames = AnySourceBusy() ? 0 : m_idleFrames + frames;
-  if (HasOutput() && m_idleFrames * 1000 >= static_cast<int64_t>(kIdleMs) * block.sampleRate) PauseIfStillIdle(now);
+  backend::AudioOutput* output = m_live.load(std::memory_order_acquire);
+  if (output && m_idleFrames * 1000 >= static_cast<int64_t>(kIdleMs) * block.sampleRate) PauseIfStillIdle(*output, now);
 }
 
 }  // namespace platform::media

@@ -1,13 +1,17 @@
 // The layer's audio mixer: one output stream that the software synthesiser and
 // the sound-effect voice render into, summed in floating point. When no source
-// has had anything to play for a short while the output is paused, so that a
-// silent album costs no processor time; new work for a source resumes it.
+// has had anything to play for a short while the output is paused; when the
+// silence lasts, the output is closed, since even a paused driver wakes a
+// hundred times a second to play its silence. New work for a source resumes
+// the output, or opens it again on the mixer's worker while the work waits.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/audio.h"
@@ -42,8 +46,10 @@ class AudioMixer {
   // The first call opens the audio output, which can take a while (the
   // driver probes the system); a call meanwhile waits for it.
   void OpenOutput();
+  // There is an output to play on, though it may be closed for the silence.
   bool HasOutput() const { return m_hasOutput.load(std::memory_order_acquire); }
-  // Frames the output has played so far, the silence of its pauses included.
+  // Frames the output has played so far, the silence of its pauses included
+  // (not the time it was closed, when it plays nothing).
   int64_t PlayedFrames() const;
   // Frames the sources have been mixed for: these stand still while paused.
   int64_t MixedFrames() const { return m_mixedFrames.load(std::memory_order_relaxed); }
@@ -53,20 +59,31 @@ class AudioMixer {
   void AddSource(MixerSource* source);
   void RemoveSource(MixerSource* source);
 
-  // A source has been given new work: resumes a paused output. Call it once
-  // the work is where the source's Busy sees it.
+  // A source has been given new work: resumes a paused output, or has a
+  // closed one opened again; never waits for the opening. Call it once the
+  // work is where the source's Busy sees it.
   void Wake();
-  bool Paused() const;
+  bool Paused();
+  bool Closed();
 
   // How long every source must have been idle before the output pauses.
   static constexpr int kIdleMs = 300;
+  // How long the output stays paused before it is closed.
+  static constexpr int kCloseMs = 2000;
+  void SetCloseDelay(int ms) { m_closeDelayMs.store(ms); }
 
  private:
   AudioMixer() = default;
   static void RenderThunk(void* context, int16_t* samples, int frames);
   void Render(int16_t* samples, int frames);
   bool AnySourceBusy();
-  void PauseIfStillIdle(int64_t nowNs);
+  // The blocks of silence a driver plays over a pause this long.
+  int64_t SilentBlocks(int64_t pausedNs) const;
+  void PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs);
+  // The worker: closes an output paused long enough, opens it on demand.
+  void Supervise();
+  void CloseIfStillAsleep();
+  void Reopen();
 
   std::mutex m_mutex;
   std::vector<MixerSource*> m_sources;
@@ -77,13 +94,31 @@ class AudioMixer {
   std::atomic<int64_t> m_blockNs{10000000};
   std::atomic<int64_t> m_blockFrames{441};
   std::once_flag m_opened;
+  // Guards m_output, which only the worker replaces. The audio thread never
+  // takes it: Wake holds it while resuming, which waits for the audio thread.
+  std::mutex m_outputMutex;
   std::unique_ptr<backend::AudioOutput> m_output;
+  // The open output as the audio thread sees it; null while it opens.
+  std::atomic<backend::AudioOutput*> m_live{nullptr};
   std::atomic<bool> m_hasOutput{false};
   std::atomic<int> m_sampleRate{44100};
-  // Set by the audio thread as it pauses the output, taken back by Wake.
+  // Set by the audio thread as it pauses the output, taken back by Wake; it
+  // stays set while the output is closed.
   std::atomic<bool> m_asleep{false};
   int64_t m_idleFrames{0};
-  std::atomic<int64_t> m_pausedAtNs{0};  // 0 while playing
+  std::atomic<int64_t> m_pausedAtNs{0};  // 0 while playing or closed
+  std::atomic<int> m_closeDelayMs{kCloseMs};
+  // When the sound that opens a closed output came, so that messages sent
+  // while it opened keep their spacing: the block clock then runs that late.
+  std::atomic<int64_t> m_wokeAtNs{0};
+  int64_t m_lagNs{0};
+
+  std::mutex m_workerMutex;
+  std::condition_variable m_workerWake;
+  bool m_stopping{false};
+  bool m_openWanted{false};
+  bool m_pauseNoticed{false};
+  std::thread m_worker;
 };
 
 }  // namespace platform::media

@@ -96,5 +96,7 @@ int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
 int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }
 
 bool AudioOutputPaused() { return AudioMixer::Instance().Paused(); }
+bool AudioOutputClosed() { return AudioMixer::Instance().Closed(); }
+void SetAudioCloseDelay(int ms) { AudioMixer::Instance().SetCloseDelay(ms); }
 
 }  // namespace platform::media::testing

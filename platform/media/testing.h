@@ -41,5 +41,9 @@ int64_t RenderedFrames();
 int64_t MixedFrames();
 // Whether the audio output is paused, as the driver reports it.
 bool AudioOutputPaused();
+// Whether the audio output has been closed for a long silence.
+bool AudioOutputClosed();
+// How long the output stays paused before it is closed.
+void SetAudioCloseDelay(int ms);
 
 }  // namespace platform::media::testing

@@ -6,9 +6,17 @@
 //   audio_scenario wake       an effect, then a note, each after the output has paused
 //   audio_scenario early      a note sent right after opening, before the synthesiser is up
 //   audio_scenario earlyreset the same note, reset and closed at once
+//   audio_scenario close      an effect, then a note, each after the output has closed
+//   audio_scenario race       effects, notes, resets and closes from several threads
+//                             while the output closes and opens again and again
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +45,28 @@ bool AwaitPause(const char* name) {
   }
   std::printf("%s %lld\n", name, static_cast<long long>(ElapsedUs(start) / 1000));
   return true;
+}
+
+// Waits up to three seconds for the output to close; prints how long it took.
+bool AwaitClose(const char* name) {
+  auto start = std::chrono::steady_clock::now();
+  while (!hooks::AudioOutputClosed()) {
+    if (ElapsedUs(start) > 3000000) return false;
+    Wait(1);
+  }
+  std::printf("%s %lld\n", name, static_cast<long long>(ElapsedUs(start) / 1000));
+  return true;
+}
+
+// The driver's audio threads, as the system lists them.
+int AudioThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator{"/proc/self/task"}) {
+    std::string name;
+    std::getline(std::ifstream{task.path() / "comm"}, name);
+    count += name.starts_with("SDLAudio");
+  }
+  return count;
 }
 
 // Prints how long after the call the output rendered its next block.
@@ -134,6 +164,101 @@ int Wake() {
   return 0;
 }
 
+// Each sound comes to a closed output: it must be heard from its start.
+int Close() {
+  // Short: the silence SDL's disk driver plays while paused runs a little
+  // slower than the clock, so a long pause would blur where the marks fall.
+  hooks::SetAudioCloseDelay(100);
+  static const std::vector<unsigned char> beep = Tone(1000, 0.1, true);
+  static const platform::ResourceEntry table[] = {{"WAVE", "BeepWAVE", beep.data(), beep.size()}};
+  platform::RegisterResources(table, 1);
+  HMIDIOUT out = nullptr;
+  if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
+  midiOutShortMsg(out, 0xC0);
+  if (!PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC)) return 2;
+  std::printf("threads_open %d\n", AudioThreads());
+  if (!AwaitClose("closed_ms")) return 3;
+  Wait(100);
+  std::printf("threads_closed %d\n", AudioThreads());
+
+  Mark("effect");
+  auto called = std::chrono::steady_clock::now();
+  int64_t frames = hooks::MixedFrames();
+  if (!PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_ASYNC)) return 4;
+  MarkLatency("effect_us", frames, called);
+  if (!AwaitClose("closed_again_ms")) return 5;
+
+  Mark("note");
+  called = std::chrono::steady_clock::now();
+  frames = hooks::MixedFrames();
+  midiOutShortMsg(out, 0x007F3C90);
+  MarkLatency("note_us", frames, called);
+  Wait(300);
+  midiOutClose(out);
+  Mark("end");
+  return 0;
+}
+
+// With a close delay of a millisecond and the disk driver rendering as fast
+// as it can, the output closes and opens again all the time while every call
+// that wakes it comes from its own thread. Nothing may hang, and a last
+// effect must still play to its end.
+int Race() {
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  hooks::SetAudioCloseDelay(1);
+  static const std::vector<unsigned char> beep = Tone(1000, 0.01, true);
+  static const platform::ResourceEntry table[] = {{"WAVE", "BeepWAVE", beep.data(), beep.size()}};
+  platform::RegisterResources(table, 1);
+  HMIDIOUT out = nullptr;
+  if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> closes{0};
+  // Bursts of calls, and pauses long enough for the output to close.
+  auto pace = [](int i) { Wait(i % 3 == 0 ? 10 + i * 13 % 40 : 0); };
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    for (bool was = false; !stop; std::this_thread::yield()) {
+      bool closed = hooks::AudioOutputClosed();
+      closes += closed && !was;
+      was = closed;
+    }
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; !stop; ++i, pace(i)) PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_ASYNC);
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; !stop; ++i, pace(i)) {
+      midiOutShortMsg(out, (i % 2 ? 0x00003C80 : 0x00403C90) + (i / 2 % 12 << 8));
+      if (i % 9 == 0) midiOutReset(out);
+    }
+  });
+  threads.emplace_back([&] {
+    for (int i = 0; !stop; ++i, pace(i)) {
+      HMIDIOUT other = nullptr;
+      if (midiOutOpen(&other, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) continue;
+      midiOutShortMsg(other, 0x00404591);
+      midiOutClose(other);
+    }
+  });
+  Wait(1500);
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  std::printf("closes %d\n", closes.load());
+
+  auto last = std::async(std::launch::async, [] { return PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC); });
+  if (last.wait_for(std::chrono::seconds{2}) != std::future_status::ready) {
+    std::printf("hung 1\n");
+    std::fflush(stdout);
+    std::_Exit(6);
+  }
+  if (!last.get()) return 2;
+  midiOutReset(out);
+  midiOutClose(out);
+  if (!AwaitClose("closed_ms")) return 3;
+  return 0;
+}
+
 // Sent before the output and the synthesiser are up: the note must still be
 // heard from the start, or, reset and closed at once, not at all.
 int Early(bool resetAtOnce) {
@@ -164,6 +289,8 @@ int main(int argc, char** argv) {
   if (scenario == "wake") return Wake();
   if (scenario == "early") return Early(false);
   if (scenario == "earlyreset") return Early(true);
-  std::fprintf(stderr, "usage: audio_scenario note|nofont|effects|wake|early|earlyreset\n");
+  if (scenario == "close") return Close();
+  if (scenario == "race") return Race();
+  std::fprintf(stderr, "usage: audio_scenario note|nofont|effects|wake|early|earlyreset|close|race\n");
   return 64;
 }

@@ -1,6 +1,6 @@
 // The real audio path, heard through SDL's disk driver: the synthesiser, its
 // reset, a synthesiser without a SoundFont, the sound effects, and the output
-// pausing while nothing plays.
+// pausing while nothing plays, and closing when that lasts.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +16,24 @@ class AudioTest : public ::testing::Test {
     return marks;
   }
   void TearDown() override { unlink(m_file.c_str()); }
+
+  // The square beep begins at full level: its first sample is the first sound
+  // after the silence, where the call fell.
+  void ExpectBeepFromItsFirstSample(int64_t called) {
+    int64_t beep = called - 30 * kMs;
+    while (beep < m_audio.Frames() && m_audio.samples[2 * beep] == 0) ++beep;
+    EXPECT_NEAR(beep, called, 15 * kMs);
+    EXPECT_GT(m_audio.samples[2 * beep], 0.7 * 32767) << "not faded in, not cut";
+    EXPECT_NEAR(m_audio.Frequency(beep, beep + 90 * kMs), 1000, 40);
+    EXPECT_LT(m_audio.Rms(called - 200 * kMs, called - 30 * kMs), 1e-4) << "silent before it";
+  }
+
+  void ExpectNoteFrom(int64_t called) {
+    int64_t note = m_audio.FirstSound(called - 30 * kMs);
+    ASSERT_GE(note, 0) << "the note wakes the output";
+    EXPECT_NEAR(note, called, 20 * kMs);
+    EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
+  }
 
   std::string m_file{"/tmp/gumleaf-audio-" + std::to_string(getpid()) + ".raw"};
   RawAudio m_audio;
@@ -69,19 +87,30 @@ TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
   EXPECT_LT(marks["effect_us"], 15000) << "the first block after waking comes within one buffer";
   EXPECT_LT(marks["note_us"], 15000);
 
-  // The square beep begins at full level: its first sample is the first sound
-  // after the silence, where the call fell.
-  int64_t beep = marks["effect"] - 30 * kMs;
-  while (beep < m_audio.Frames() && m_audio.samples[2 * beep] == 0) ++beep;
-  EXPECT_NEAR(beep, marks["effect"], 15 * kMs);
-  EXPECT_GT(m_audio.samples[2 * beep], 0.7 * 32767) << "not faded in, not cut";
-  EXPECT_NEAR(m_audio.Frequency(beep, beep + 90 * kMs), 1000, 40);
-  EXPECT_LT(m_audio.Rms(marks["effect"] - 200 * kMs, marks["effect"] - 30 * kMs), 1e-4) << "silent before it";
+  ExpectBeepFromItsFirstSample(marks["effect"]);
+  ExpectNoteFrom(marks["note"]);
+}
 
-  int64_t note = m_audio.FirstSound(marks["note"] - 30 * kMs);
-  ASSERT_GE(note, 0) << "the note wakes the output";
-  EXPECT_NEAR(note, marks["note"], 20 * kMs);
-  EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
+TEST_F(AudioTest, LongSilenceClosesTheOutputAndTheNextSoundOpensItAgain) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
+  auto marks = Run("close");  // closing after 100 ms paused
+  ASSERT_EQ(marks["exit"], 0) << "the output closed after each sound";
+  EXPECT_LT(marks["closed_ms"], 1500);
+  EXPECT_GE(marks["threads_open"], 1);
+  EXPECT_EQ(marks["threads_closed"], 0) << "no audio thread is left to wake";
+  // Opening again happens on the mixer's worker while the sound waits.
+  EXPECT_LT(marks["effect_us"], 50000);
+  EXPECT_LT(marks["note_us"], 50000);
+
+  ExpectBeepFromItsFirstSample(marks["effect"]);
+  ExpectNoteFrom(marks["note"]);
+}
+
+TEST_F(AudioTest, CallsFromEveryThreadWhileTheOutputClosesAndOpensAgain) {
+  auto marks = Run("race");
+  ASSERT_EQ(marks["exit"], 0) << "nothing hung; the last effect played to its end";
+  EXPECT_EQ(marks.count("hung"), 0u);
+  EXPECT_GE(marks["closes"], 3) << "the output did close and open again meanwhile";
 }
 
 TEST_F(AudioTest, MessagesSentBeforeTheSynthesiserIsUpAreKept) {

@@ -57,10 +57,13 @@ struct RawAudio {
   }
 };
 
-// Runs a scenario program with SDL's disk driver writing to audioFile; its
-// output lines "name frames" give where in the recording each step fell.
+// Runs a scenario program with SDL's disk driver recording into audioFile; its
+// output lines "name frames" give where in the recording each step fell. The
+// driver writes into a pipe: it opens its file anew, emptied, each time the
+// output is opened again after a long silence.
 inline std::map<std::string, int64_t> RunAudioScenario(const std::string& command, const std::string& audioFile) {
-  std::string line = "export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audioFile + "'; " + command;
+  std::string line = "exec 4>&1; export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/fd/3; { " + command +
+                     " 3>&1 >&4 4>&-; echo \"scenario_exit $?\" >&4; } | cat > '" + audioFile + "'";
   std::map<std::string, int64_t> marks;
   FILE* pipe = popen(line.c_str(), "r");
   if (!pipe) return marks;
@@ -71,6 +74,7 @@ inline std::map<std::string, int64_t> RunAudioScenario(const std::string& comman
     int64_t frames;
     if (words >> name >> frames) marks[name] = frames;
   }
-  marks["exit"] = pclose(pipe);
+  int shell = pclose(pipe);
+  marks["exit"] = shell != 0 ? shell : marks.count("scenario_exit") ? marks["scenario_exit"] : -1;
   return marks;
 }
