@@ -15,9 +15,14 @@ class AudioOutput {
   virtual int SampleRate() const = 0;
   // Frames per render call: the output's latency granule.
   virtual int BufferFrames() const = 0;
+  // A paused output calls render no more; the driver plays silence meanwhile.
+  // May be called from within render.
+  virtual void SetPaused(bool paused) = 0;
+  virtual bool Paused() const = 0;
 };
 
-// Opens the system's audio output and starts calling render. Without a sound
+// Opens the system's audio output and starts calling render (from before it
+// returns). Without a sound
 // device it falls back quietly to a silent driver; null only when not even
 // that opens.
 std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context);

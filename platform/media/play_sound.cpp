@@ -35,10 +35,14 @@ class EffectVoice : public MixerSource {
   }
 
   void Play(Samples sound, bool loop) {
-    std::lock_guard lock{m_mutex};
-    m_sound = std::move(sound);
-    m_position = 0;
-    m_loop = loop;
+    bool sounds = sound != nullptr;
+    {
+      std::lock_guard lock{m_mutex};
+      m_sound = std::move(sound);
+      m_position = 0;
+      m_loop = loop;
+    }
+    if (sounds) AudioMixer::Instance().Wake();
   }
 
   void Stop() { Play(nullptr, false); }
@@ -64,6 +68,8 @@ class EffectVoice : public MixerSource {
     return cached;
   }
 
+  bool Busy() override { return Playing(); }
+
   void Mix(float* mix, const AudioBlock& block) override {
     std::lock_guard lock{m_mutex};
     size_t wanted = static_cast<size_t>(block.frames) * 2;
@@ -84,7 +90,10 @@ class EffectVoice : public MixerSource {
   }
 
  private:
-  EffectVoice() { AudioMixer::Instance().AddSource(this); }
+  EffectVoice() {
+    AudioMixer::Instance().OpenOutput();
+    AudioMixer::Instance().AddSource(this);
+  }
 
   std::mutex m_mutex;
   std::condition_variable m_done;

@@ -18,6 +18,9 @@ constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
 // dense piano-and-strings arrangement with TimGM6mb still peaks near -2 dB.
 constexpr double kGain = 0.3;
 constexpr float kFadeMs = 5.0f;
+// About -90 dB: below the output's least step, the end of a reverb tail.
+constexpr float kQuiet = 3e-5f;
+constexpr BYTE kChorusDepth = 93;
 
 class SoftwareSynthPort : public MidiPort {
  public:
@@ -47,8 +50,8 @@ SoftwareSynth& SoftwareSynth::Instance() {
 SoftwareSynth::SoftwareSynth() : m_left(kChunk), m_right(kChunk) { AudioMixer::Instance(); }
 
 SoftwareSynth::~SoftwareSynth() {
-  AudioMixer::Instance().RemoveSource(this);
   if (m_loader.joinable()) m_loader.join();
+  AudioMixer::Instance().RemoveSource(this);
   if (m_synth) delete_fluid_synth(m_synth);
   if (m_settings) delete_fluid_settings(m_settings);
 }
@@ -72,18 +75,21 @@ std::string SoftwareSynth::FindSoundFont() {
 void SoftwareSynth::Start() {
   State idle = State::Idle;
   if (!m_state.compare_exchange_strong(idle, State::Loading)) return;
-  AudioMixer& mixer = AudioMixer::Instance();
-  int rate = mixer.SampleRate();
-  mixer.AddSource(this);
-  m_loader = std::thread{[this, rate] { Load(rate); }};
+  m_loader = std::thread{[this] { Load(); }};
 }
 
-void SoftwareSynth::Load(int sampleRate) {
+void SoftwareSynth::Load() {
+  AudioMixer& mixer = AudioMixer::Instance();
+  mixer.OpenOutput();
+  int sampleRate = mixer.SampleRate();
+  mixer.AddSource(this);
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
   m_settings = new_fluid_settings();
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
+    // Only the samples of the presets in use are read, not the whole SoundFont.
+    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
     m_synth = new_fluid_synth(m_settings);
   }
   if (!m_synth) {
@@ -93,6 +99,9 @@ void SoftwareSynth::Load(int sampleRate) {
   // Without a SoundFont the synthesiser still runs; it is only silent.
   std::string font = FindSoundFont();
   if (!font.empty()) fluid_synth_sfload(m_synth, font.c_str(), 1);
+  // The chorus stays off until a channel asks for it: the song sends none, and
+  // rendering its silence was a tenth of the synthesiser's time.
+  fluid_synth_chorus_on(m_synth, -1, 0);
   m_state.store(State::Ready, std::memory_order_release);
 }
 
@@ -102,6 +111,7 @@ void SoftwareSynth::Queue(BYTE status, BYTE data1, BYTE data2) {
   if (next == m_head.load(std::memory_order_acquire)) return;  // full: the audio side has stalled
   m_queue[tail] = Message{MonotonicNs(), status, data1, data2};
   m_tail.store(next, std::memory_order_release);
+  AudioMixer::Instance().Wake();
 }
 
 void SoftwareSynth::QueueSilence() { Queue(kSilence, 0, 0); }
@@ -118,7 +128,10 @@ void SoftwareSynth::Apply(const Message& message) {
       fluid_synth_noteon(m_synth, channel, message.data1, message.data2);
       break;
     case 0xA0: fluid_synth_key_pressure(m_synth, channel, message.data1, message.data2); break;
-    case 0xB0: fluid_synth_cc(m_synth, channel, message.data1, message.data2); break;
+    case 0xB0:
+      if (message.data1 == kChorusDepth && message.data2 > 0) fluid_synth_chorus_on(m_synth, -1, 1);
+      fluid_synth_cc(m_synth, channel, message.data1, message.data2);
+      break;
     case 0xC0: fluid_synth_program_change(m_synth, channel, message.data1); break;
     case 0xD0: fluid_synth_channel_pressure(m_synth, channel, message.data1); break;
     case 0xE0: fluid_synth_pitch_bend(m_synth, channel, message.data1 | (message.data2 << 7)); break;
@@ -149,11 +162,25 @@ void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
     fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
     float* out = mix + static_cast<size_t>(offset) * 2;
     const float fadeStep = 1000.0f / (kFadeMs * block.sampleRate);
+    float peak = 0.0f;
     for (int i = 0; i < frames; ++i) {
+      peak = std::max({peak, std::fabs(m_left[i]), std::fabs(m_right[i])});
       if (m_muting && m_gain > 0.0f) m_gain = std::max(0.0f, m_gain - fadeStep);
       out[2 * i] += m_left[i] * m_gain;
       out[2 * i + 1] += m_right[i] * m_gain;
     }
+    // Measured before the fade: a muted tail still has to ring out, or it would
+    // be kept through the pause and heard with the next note.
+    m_sounding = peak > kQuiet || fluid_synth_get_active_voice_count(m_synth) > 0;
+  }
+}
+
+bool SoftwareSynth::Busy() {
+  switch (m_state.load(std::memory_order_acquire)) {
+    case State::Loading: return true;
+    case State::Ready:
+      return m_sounding || m_head.load(std::memory_order_relaxed) != m_tail.load(std::memory_order_acquire);
+    default: return false;
   }
 }
 

@@ -23,13 +23,15 @@ class SoftwareSynth : public MixerSource {
   static SoftwareSynth& Instance();
   ~SoftwareSynth() override;
 
-  // Starts the synthesiser once; the SoundFont loads on a worker thread, so
-  // opening never waits for it.
+  // Starts the synthesiser once. The audio output opens and the SoundFont
+  // loads on a worker thread, so opening never waits for them; messages
+  // queue until they can be played.
   void Start();
   // Producers are serialised by the midiOut layer; the audio thread consumes.
   void Queue(BYTE status, BYTE data1, BYTE data2);
   void QueueSilence();
   void Mix(float* mix, const AudioBlock& block) override;
+  bool Busy() override;
 
   // The SoundFont this machine offers, or empty for none.
   static std::string FindSoundFont();
@@ -46,7 +48,7 @@ class SoftwareSynth : public MixerSource {
   static constexpr size_t kQueueSize = 8192;
   static constexpr BYTE kSilence = 0xFF;  // a status no channel message has
 
-  void Load(int sampleRate);
+  void Load();
   void Apply(const Message& message);
 
   std::array<Message, kQueueSize> m_queue{};
@@ -61,6 +63,8 @@ class SoftwareSynth : public MixerSource {
   // until the next note.
   bool m_muting{false};
   float m_gain{1.0f};
+  // Voices sound, or the reverb still rings: the output must not pause yet.
+  bool m_sounding{false};
   std::thread m_loader;
 };
 

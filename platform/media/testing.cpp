@@ -92,6 +92,9 @@ std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFon
 
 int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
 
-int64_t RenderedFrames() { return AudioMixer::Instance().RenderedFrames(); }
+int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
+int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }
+
+bool AudioOutputPaused() { return AudioMixer::Instance().Paused(); }
 
 }  // namespace platform::media::testing

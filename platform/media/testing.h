@@ -34,8 +34,12 @@ std::vector<std::string>& SoundFontCandidates();
 
 int64_t MonotonicNs();
 
-// Frames the audio mixer has handed to its output so far (0 before it opens):
-// where in a recording of the output a moment falls.
+// Frames the audio output has played so far (0 before it opens), the silence
+// of its pauses included: where in a recording of the output a moment falls.
 int64_t RenderedFrames();
+// Frames actually mixed: these stand still while the output is paused.
+int64_t MixedFrames();
+// Whether the audio output is paused, as the driver reports it.
+bool AudioOutputPaused();
 
 }  // namespace platform::media::testing

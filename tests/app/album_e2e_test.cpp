@@ -419,4 +419,23 @@ TEST_F(Album, ASecondStartBringsTheFirstToTheFrontAndEndsWithZero) {
   Quit(*first);
 }
 
+TEST_F(Album, AMissingDataFileIsReportedAndNoMainWindowComes) {
+  ProgramDirectory directory;
+  directory.RemoveDataFile("p0003.dat");
+  ProgramRun run(*display, directory);
+  // The message comes in a window of its own, smaller than the album's.
+  ASSERT_EQ(display->Run("xdotool search --sync --onlyvisible --name . >/dev/null"), 0) << "no window shows";
+  Pause(300);
+  ASSERT_EQ(display->Run("test \"$(xdotool search --onlyvisible --name '^Gumleaf 5$' | wc -l)\" = 0"), 0)
+      << "the main window came";
+  ASSERT_EQ(display->Run("xdotool getwindowgeometry $(xdotool search --onlyvisible --name . | head -1) | "
+                         "grep -q 'Geometry: 1024x768'"),
+            1)
+      << "the message shows on an album-sized window";
+  Keep(person->Look(), "missing-file");
+  person->Key("Return");
+  EXPECT_EQ(run.WaitForExit(5000), 0);
+  EXPECT_FALSE(directory.Exists("options5.dta"));
+}
+
 }  // namespace

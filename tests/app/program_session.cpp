@@ -122,6 +122,14 @@ ProgramDirectory::~ProgramDirectory() {
   if (!std::getenv("GUMLEAF_KEEP_E2E")) fs::remove_all(m_path, ignored);
 }
 
+void ProgramDirectory::RemoveDataFile(const std::string& name) const {
+  const fs::path data = m_path + "/data5";
+  fs::remove(data);
+  fs::create_directory(data);
+  for (const auto& entry : fs::directory_iterator(BuildProgramDirectory() + "/data5"))
+    if (entry.path().filename() != name) fs::create_symlink(entry.path(), data / entry.path().filename());
+}
+
 std::vector<uint8_t> ProgramDirectory::Read(const std::string& relative) const {
   std::ifstream in(File(relative), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -42,6 +42,8 @@ class ProgramDirectory {
   void SkipFirstUseHelp() const;
   // Without its song the program plays no music, only its sound effects.
   void RemoveSong() const;
+  // data5 as a folder of its own holding every data file of the build but one.
+  void RemoveDataFile(const std::string& name) const;
 
  private:
   std::string m_path;

@@ -3,6 +3,9 @@
 //   audio_scenario note       a piano note, then midiOutReset
 //   audio_scenario nofont     a note on a synthesiser without a SoundFont
 //   audio_scenario effects    one effect cut off by the next
+//   audio_scenario wake       an effect, then a note, each after the output has paused
+//   audio_scenario early      a note sent right after opening, before the synthesiser is up
+//   audio_scenario earlyreset the same note, reset and closed at once
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +24,30 @@ namespace {
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds{ms}); }
 void Mark(const char* name) { std::printf("%s %lld\n", name, static_cast<long long>(hooks::RenderedFrames())); }
 
+int64_t ElapsedUs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Waits up to two seconds for the output to pause; prints how long it took.
+bool AwaitPause(const char* name) {
+  auto start = std::chrono::steady_clock::now();
+  while (!hooks::AudioOutputPaused()) {
+    if (ElapsedUs(start) > 2000000) return false;
+    Wait(1);
+  }
+  std::printf("%s %lld\n", name, static_cast<long long>(ElapsedUs(start) / 1000));
+  return true;
+}
+
+// Prints how long after the call the output rendered its next block.
+void MarkLatency(const char* name, int64_t framesBefore, std::chrono::steady_clock::time_point since) {
+  while (hooks::MixedFrames() == framesBefore && ElapsedUs(since) < 1000000) std::this_thread::yield();
+  std::printf("%s %lld\n", name, static_cast<long long>(ElapsedUs(since)));
+}
+
 // A RIFF WAVE file like the program's effects: PCM, mono, 22050 Hz, 8 bits.
-std::vector<unsigned char> Tone(double hz, double seconds) {
+// A square tone, so that its very first sample is loud.
+std::vector<unsigned char> Tone(double hz, double seconds, bool square = false) {
   const uint32_t rate = 22050, count = static_cast<uint32_t>(rate * seconds);
   auto le = [](std::vector<unsigned char>& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
@@ -33,8 +58,11 @@ std::vector<unsigned char> Tone(double hz, double seconds) {
   le(wave, 16, 4), le(wave, 1, 2), le(wave, 1, 2), le(wave, rate, 4), le(wave, rate, 4), le(wave, 1, 2), le(wave, 8, 2);
   for (char c : std::string{"data"}) wave.push_back(c);
   le(wave, count, 4);
-  for (uint32_t i = 0; i < count; ++i)
-    wave.push_back(static_cast<unsigned char>(128 + 100 * std::sin(2 * M_PI * hz * i / rate)));
+  for (uint32_t i = 0; i < count; ++i) {
+    double phase = std::fmod(hz * i / rate, 1.0);
+    double value = square ? (phase < 0.5 ? 1.0 : -1.0) : std::sin(2 * M_PI * phase);
+    wave.push_back(static_cast<unsigned char>(128 + 100 * value));
+  }
   return wave;
 }
 
@@ -74,6 +102,58 @@ int Effects() {
   return 0;
 }
 
+// Each sound comes to a paused output: it must be heard from its start.
+int Wake() {
+  static const std::vector<unsigned char> beep = Tone(1000, 0.1, true);
+  static const platform::ResourceEntry table[] = {{"WAVE", "BeepWAVE", beep.data(), beep.size()}};
+  platform::RegisterResources(table, 1);
+  HMIDIOUT out = nullptr;
+  if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
+  midiOutShortMsg(out, 0xC0);
+  if (!PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC)) return 2;
+  if (!AwaitPause("paused_ms")) return 3;
+  int64_t frames = hooks::MixedFrames();
+  Wait(200);
+  std::printf("stalled %lld\n", static_cast<long long>(hooks::MixedFrames() - frames));
+
+  Mark("effect");
+  auto called = std::chrono::steady_clock::now();
+  frames = hooks::MixedFrames();
+  PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_ASYNC);
+  MarkLatency("effect_us", frames, called);
+  if (!AwaitPause("paused_again_ms")) return 4;
+
+  Mark("note");
+  called = std::chrono::steady_clock::now();
+  frames = hooks::MixedFrames();
+  midiOutShortMsg(out, 0x007F3C90);
+  MarkLatency("note_us", frames, called);
+  Wait(300);
+  midiOutClose(out);
+  Mark("end");
+  return 0;
+}
+
+// Sent before the output and the synthesiser are up: the note must still be
+// heard from the start, or, reset and closed at once, not at all.
+int Early(bool resetAtOnce) {
+  Mark("open");
+  HMIDIOUT out = nullptr;
+  auto called = std::chrono::steady_clock::now();
+  if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
+  std::printf("open_us %lld\n", static_cast<long long>(ElapsedUs(called)));
+  midiOutShortMsg(out, 0xC0);
+  midiOutShortMsg(out, 0x007F3C90);
+  if (resetAtOnce) {
+    midiOutReset(out);
+    midiOutClose(out);
+  }
+  Wait(500);
+  Mark("end");
+  if (!resetAtOnce) midiOutClose(out);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +161,9 @@ int main(int argc, char** argv) {
   if (scenario == "note") return Note(true);
   if (scenario == "nofont") return Note(false);
   if (scenario == "effects") return Effects();
-  std::fprintf(stderr, "usage: audio_scenario note|nofont|effects\n");
+  if (scenario == "wake") return Wake();
+  if (scenario == "early") return Early(false);
+  if (scenario == "earlyreset") return Early(true);
+  std::fprintf(stderr, "usage: audio_scenario note|nofont|effects|wake|early|earlyreset\n");
   return 64;
 }

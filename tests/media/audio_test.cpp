@@ -1,5 +1,6 @@
 // The real audio path, heard through SDL's disk driver: the synthesiser, its
-// reset, a synthesiser without a SoundFont, and the sound effects.
+// reset, a synthesiser without a SoundFont, the sound effects, and the output
+// pausing while nothing plays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,8 +22,10 @@ class AudioTest : public ::testing::Test {
   static constexpr int64_t kMs = kAudioRate / 1000;
 };
 
+bool HaveSoundFont() { return access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) == 0; }
+
 TEST_F(AudioTest, SynthesiserPlaysAndResetSilencesAtOnce) {
-  if (access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) != 0) GTEST_SKIP() << "no SoundFont installed";
+  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
   auto marks = Run("note");
   ASSERT_EQ(marks["exit"], 0);
   int64_t onset = m_audio.FirstSound(marks["on"]);
@@ -54,6 +57,46 @@ TEST_F(AudioTest, AnEffectIsCutOffByTheNext) {
   EXPECT_NEAR(m_audio.Frequency(switchAt, switchAt + 60 * kMs), 1000, 40);
   EXPECT_LT(m_audio.Rms(switchAt + 120 * kMs, low + 500 * kMs), 1e-4);
   EXPECT_GT(high, 0);
+}
+
+TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
+  auto marks = Run("wake");
+  ASSERT_EQ(marks["exit"], 0) << "the output paused after each sound";
+  // Idle means no effect, no voice and the reverb rung out, then 300 ms more.
+  EXPECT_LT(marks["paused_ms"], 900);
+  EXPECT_EQ(marks["stalled"], 0) << "nothing is rendered while paused";
+  EXPECT_LT(marks["effect_us"], 15000) << "the first block after waking comes within one buffer";
+  EXPECT_LT(marks["note_us"], 15000);
+
+  // The square beep begins at full level: its first sample is the first sound
+  // after the silence, where the call fell.
+  int64_t beep = marks["effect"] - 30 * kMs;
+  while (beep < m_audio.Frames() && m_audio.samples[2 * beep] == 0) ++beep;
+  EXPECT_NEAR(beep, marks["effect"], 15 * kMs);
+  EXPECT_GT(m_audio.samples[2 * beep], 0.7 * 32767) << "not faded in, not cut";
+  EXPECT_NEAR(m_audio.Frequency(beep, beep + 90 * kMs), 1000, 40);
+  EXPECT_LT(m_audio.Rms(marks["effect"] - 200 * kMs, marks["effect"] - 30 * kMs), 1e-4) << "silent before it";
+
+  int64_t note = m_audio.FirstSound(marks["note"] - 30 * kMs);
+  ASSERT_GE(note, 0) << "the note wakes the output";
+  EXPECT_NEAR(note, marks["note"], 20 * kMs);
+  EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
+}
+
+TEST_F(AudioTest, MessagesSentBeforeTheSynthesiserIsUpAreKept) {
+  if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
+  auto marks = Run("early");
+  ASSERT_EQ(marks["exit"], 0);
+  EXPECT_LT(marks["open_us"], 5000) << "opening waits for neither the output nor the SoundFont";
+  int64_t note = m_audio.FirstSound(0);
+  ASSERT_GE(note, 0) << "the note sent at once is heard";
+  EXPECT_LT(note, 150 * kMs) << "as soon as the SoundFont is in";
+
+  marks = Run("earlyreset");
+  ASSERT_EQ(marks["exit"], 0);
+  ASSERT_GT(m_audio.Frames(), 400 * kMs);
+  EXPECT_LT(m_audio.Rms(0, m_audio.Frames()), 1e-4) << "a reset and close that came first win";
 }
 
 }  // namespace

@@ -96,6 +96,8 @@ TEST(MultimediaTimer, KillNeverWaitsButNoCallbackStartsAfterIt) {
   int64_t before = MonotonicNs();
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
   EXPECT_LT((MonotonicNs() - before) / 1e6, 20.0) << "the running callback is not waited for";
+  // The callback that was running may still finish; none may start after it.
+  while (calls.running) Sleep(1);
   int countAtKill = calls.count;
   Sleep(150);
   EXPECT_EQ(calls.count, countAtKill);

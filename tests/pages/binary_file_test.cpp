@@ -6,13 +6,13 @@
 
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using BinaryFileTest = TempDirTest;
+using BinaryFileTest = ScratchDirTest;
 
 // The text a stream operation throws, or "" when it throws nothing.
 std::string Thrown(const std::function<void()>& operation) {

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "temp_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using FileManagerTest = TempDirTest;
+using FileManagerTest = ScratchDirTest;
 
 std::string HundredBytes() {
   std::string bytes(100, '\0');

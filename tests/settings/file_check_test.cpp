@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "screens/file_catalogue.h"
 #include "settings/directories.h"
 

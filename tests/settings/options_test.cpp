@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "settings/initialization.h"
 
 namespace fs = std::filesystem;

@@ -8,7 +8,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
-#include "scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "screens/file_catalogue.h"
 #include "settings/dialog_template.h"
 #include "settings/first_use_help.h"

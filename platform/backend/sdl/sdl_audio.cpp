@@ -38,6 +38,9 @@ class SdlAudioOutput : public AudioOutput {
   }
   int SampleRate() const override { return m_spec.freq; }
   int BufferFrames() const override { return m_spec.samples; }
+  // SDL's device lock is recursive, so the audio callback may pause its own device.
+  void SetPaused(bool paused) override { SDL_PauseAudioDevice(m_device, paused ? 1 : 0); }
+  bool Paused() const override { return SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_PAUSED; }
 
  private:
   SDL_AudioDeviceID m_device;

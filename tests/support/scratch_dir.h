@@ -14,11 +14,11 @@
 #include "settings/directories.h"
 #include "settings/log.h"
 
-class TempDirTest : public ::testing::Test {
+class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_previous = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-pages-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_dir = pattern;
     std::filesystem::current_path(m_dir);
