@@ -1,8 +1,6 @@
 #include "music/midi_sequencer.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "music/midi_event.h"
 #include "settings/log.h"
@@ -16,7 +14,6 @@ namespace {
 // period late; a millionth of a tick is far below anything audible.
 constexpr double kDueTolerance = 1e-6;
 
-void Wait10ms() { std::this_thread::sleep_for(std::chrono::milliseconds{10}); }
 
 }  // namespace
 
@@ -39,7 +36,7 @@ HMIDIOUT MIDI_SEQUENCER::OpenOutputDevice(int32_t device) {
   midiOutReset(handle);
   for (DWORD channel = 0; channel < 16; ++channel) {
     midiOutShortMsg(handle, 0xC0 + channel);
-    Wait10ms();
+    Sleep(10);
   }
   return handle;
 }
@@ -101,7 +98,7 @@ void MIDI_SEQUENCER::StopTimer() {
   timeKillEvent(timerId);
   timeEndPeriod(timerPeriod);
   midiOutReset(outputHandle);
-  Wait10ms();
+  Sleep(10);
   timerRunning = 0;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -43,12 +44,15 @@ class HandleTable {
  public:
   explicit HandleTable(HandleKind kind) : m_kind{kind} {}
 
-  // Stores the object and returns its token; 0 when the table is full.
+  // Stores the object and returns its token; 0 when the table is full. Freed
+  // slots are reused oldest first, so a slot's generations come round slowly.
   uint32_t Add(std::unique_ptr<T> object) {
     std::lock_guard lock{m_mutex};
-    size_t index = 0;
-    while (index < m_slots.size() && m_slots[index].object) ++index;
-    if (index == m_slots.size()) {
+    size_t index = m_slots.size();
+    if (!m_freeSlots.empty()) {
+      index = m_freeSlots.front();
+      m_freeSlots.pop_front();
+    } else {
       if (index >= handle_bits::kIndexMask) return 0;
       m_slots.emplace_back();
     }
@@ -70,7 +74,9 @@ class HandleTable {
   std::unique_ptr<T> Remove(uint32_t token) {
     std::lock_guard lock{m_mutex};
     Slot* slot = const_cast<Slot*>(Find(token));
-    return slot ? std::move(slot->object) : nullptr;
+    if (!slot) return nullptr;
+    m_freeSlots.push_back(static_cast<size_t>(slot - m_slots.data()));
+    return std::move(slot->object);
   }
 
   // Calls visit(token, object) for every live object, in slot order.
@@ -105,6 +111,7 @@ class HandleTable {
   HandleKind m_kind;
   mutable std::mutex m_mutex;
   std::vector<Slot> m_slots;
+  std::deque<size_t> m_freeSlots;
 };
 
 // Conversions between typed Win32 handles and tokens.

@@ -24,12 +24,18 @@ struct PostedMessage {
 };
 
 struct Queue {
+  // With the mutex held, after posted or quit changed.
+  void NotePosted() { anyPosted.store(!posted.empty() || quit, std::memory_order_release); }
+
   std::mutex mutex;  // posted and calls: other threads add to them
   std::deque<PostedMessage> posted;
   std::deque<std::function<void()>> calls;
   std::deque<InputRecord> input;
   bool quit{false};
   int quitCode{0};
+  // Mirrors of "posted or quit" and "calls" that an idle look reads without the lock.
+  std::atomic<bool> anyPosted{false};
+  std::atomic<bool> anyCalls{false};
   std::atomic<uint64_t> nextSerial{1};
   uint64_t seenSerial{0};
   std::atomic<std::thread::id> uiThread{};
@@ -42,6 +48,7 @@ Queue& TheQueue() {
 }
 
 void ClaimUiThread() {
+  if (TheQueue().uiThread.load(std::memory_order_relaxed) != std::thread::id{}) return;
   std::thread::id unclaimed{};
   TheQueue().uiThread.compare_exchange_strong(unclaimed, std::this_thread::get_id());
 }
@@ -58,11 +65,15 @@ bool HwndMatches(HWND msgHwnd, HWND filter) {
 // Runs what other threads and processes asked of the UI thread; true when there was any.
 bool RunCalls() {
   Queue& q = TheQueue();
+  if (!q.anyCalls.load(std::memory_order_acquire)) return false;
   for (bool ran = false;; ran = true) {
     std::function<void()> call;
     {
       std::lock_guard lock{q.mutex};
-      if (q.calls.empty()) return ran;
+      if (q.calls.empty()) {
+        q.anyCalls.store(false, std::memory_order_release);
+        return ran;
+      }
       call = std::move(q.calls.front());
       q.calls.pop_front();
     }
@@ -90,19 +101,25 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
   RunCalls();
   q.seenSerial = q.nextSerial.load();
 
-  {
+  if (q.anyPosted.load(std::memory_order_acquire)) {
     std::lock_guard lock{q.mutex};
     for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
       if (!InFilter(it->msg.message, min, max)) continue;
       if (it->msg.hwnd && !HwndMatches(it->msg.hwnd, filter)) continue;
       msg = it->msg;
-      if (remove) q.posted.erase(it);
+      if (remove) {
+        q.posted.erase(it);
+        q.NotePosted();
+      }
       q.lastMessageTime = msg.time;
       return true;
     }
     if (q.quit) {
       msg = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(q.quitCode), 0, GetTickCount(), CurrentPointer()};
-      if (remove) q.quit = false;
+      if (remove) {
+        q.quit = false;
+        q.NotePosted();
+      }
       return true;
     }
   }
@@ -143,7 +160,7 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
 
 bool SomethingNewSinceLastLook() {
   Queue& q = TheQueue();
-  {
+  if (q.anyPosted.load(std::memory_order_acquire)) {
     std::lock_guard lock{q.mutex};
     if (q.quit) return true;
     if (!q.posted.empty() && q.posted.back().serial >= q.seenSerial) return true;
@@ -198,6 +215,7 @@ void RunOnUiThread(const std::function<void()>& call) {
       call();
       done->set_value();
     });
+    q.anyCalls.store(true, std::memory_order_release);
   }
   backend::CurrentDriver().Wake();
   finished.wait();
@@ -207,6 +225,7 @@ void RemoveQueuedMessagesFor(HWND hwnd) {
   Queue& q = TheQueue();
   std::lock_guard lock{q.mutex};
   std::erase_if(q.posted, [hwnd](const PostedMessage& p) { return p.msg.hwnd == hwnd; });
+  q.NotePosted();
 }
 
 }  // namespace platform::user
@@ -220,6 +239,7 @@ BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   {
     std::lock_guard lock{q.mutex};
     q.posted.push_back(PostedMessage{MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}}, NextSerial()});
+    q.NotePosted();
   }
   if (fromOtherThread) platform::backend::CurrentDriver().Wake();
   return TRUE;
@@ -277,6 +297,7 @@ void PostQuitMessage(int exitCode) {
   std::lock_guard lock{q.mutex};
   q.quit = true;
   q.quitCode = exitCode;
+  q.NotePosted();
 }
 
 void Sleep(DWORD milliseconds) {

@@ -17,6 +17,8 @@ uint64_t NextSerial();
 
 // Painting side of the queue (paint.cpp).
 HWND FindWindowToPaint(HWND filter);
+// Called when windows become visible other than through their update region.
+void NoteWindowsMayBePaintable();
 void PresentChanges();
 bool InsidePaint();
 

@@ -13,6 +13,10 @@ namespace {
 
 int paintDepth = 0;
 
+// Set whenever a window may have become one to paint; cleared by a search of
+// every window that found none. An idle look at the queue then walks nothing.
+bool mayHavePaintable = false;
+
 // Never destroyed: the program's static objects release their handles
 // while the process ends, after ordinary statics of the layer are gone.
 std::map<HDC, HWND>& WindowDCs() {
@@ -23,6 +27,7 @@ std::map<HDC, HWND>& WindowDCs() {
 void InvalidateArea(Window& window, const RECT& area, bool erase) {
   if (IsEmptyRect(area)) return;
   window.update.Add(area);
+  mayHavePaintable = true;
   if (erase) window.erase = true;
   if (window.style & WS_CLIPCHILDREN) return;
   // Children invalidated through their parent are erased too.
@@ -85,10 +90,15 @@ Region VisibleRegion(const Window& window) {
 }
 
 HWND FindWindowToPaint(HWND filter) {
+  if (!mayHavePaintable) return nullptr;
   for (HWND top : TopLevelWindows())
     if (HWND found = FindPaintable(top, filter, filter == nullptr)) return found;
+  if (!filter) mayHavePaintable = false;
   return nullptr;
 }
+
+// A window shown (or restyled) may carry an update region it got while hidden.
+void NoteWindowsMayBePaintable() { mayHavePaintable = true; }
 
 bool InsidePaint() { return paintDepth > 0; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/common/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
@@ -81,6 +82,7 @@ LONG SetLong(HWND hwnd, int index, LONG_PTR value) {
     case GWL_STYLE:
       previous = static_cast<LONG>(window->style);
       window->style = static_cast<DWORD>(value);
+      NoteWindowsMayBePaintable();
       return previous;
     case GWL_EXSTYLE:
       previous = static_cast<LONG>(window->exStyle);

@@ -1,6 +1,7 @@
 // Showing, hiding, moving and sizing windows.
 #include "platform/backend/backend.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/message_queue.h"
 #include "platform/user/remote_window.h"
 #include "platform/user/window.h"
 
@@ -71,7 +72,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
   RECT oldRect = window->rect;
   window->rect = RECT{pos.x, pos.y, pos.x + pos.cx, pos.y + pos.cy};
   if (sized && window->surface) window->surface->Resize(pos.cx, pos.cy);
-  if (show) window->style |= WS_VISIBLE;
+  if (show) {
+    window->style |= WS_VISIBLE;
+    NoteWindowsMayBePaintable();
+  }
   if (hide) window->style &= ~WS_VISIBLE;
   bool redraw = !(flags & SWP_NOREDRAW);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,9 +22,13 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(int width, int height) {
   int ready[2];
   if (pipe(ready) != 0) return nullptr;
   std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  pid_t parent = getpid();
   pid_t pid = fork();
   if (pid < 0) return nullptr;
   if (pid == 0) {
+    // A test that crashes takes its server with it; the second check covers a
+    // parent that died before the request was made.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     close(ready[0]);
     std::string fd = std::to_string(ready[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",

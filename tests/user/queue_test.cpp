@@ -1,7 +1,9 @@
 // The queue: posted against sent, paint synthesis and its order, WM_QUIT,
 // PeekMessage and WaitMessage.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "tests/user/layer_fixture.h"
@@ -248,4 +250,40 @@ TEST_F(LayerTest, NothingIsPresentedInTheMiddleOfAPaint) {
   Pump();
   EXPECT_EQ(presentsInside, 0);
   EXPECT_EQ(platform::headless::PresentedPixel(500, 500), 0u);
+}
+
+// Idle looks skip the search for paint work until a window may need it; an
+// update region that became paintable by other means than invalidation must
+// still be painted.
+TEST_F(LayerTest, PaintWaitingBehindAHiddenParentComesWhenItShows) {
+  const std::vector<std::pair<const char*, std::function<void(HWND)>>> shows{
+      {"ShowWindow", [](HWND hwnd) { ShowWindow(hwnd, SW_SHOWNA); }},
+      {"SetWindowLongA", [](HWND hwnd) { SetWindowLongA(hwnd, GWL_STYLE, GetWindowLongA(hwnd, GWL_STYLE) | WS_VISIBLE); }},
+  };
+  for (const auto& [how, show] : shows) {
+    SCOPED_TRACE(how);
+    HWND main = CreateMain(WS_POPUP | WS_CLIPCHILDREN, 200, 200);
+    HWND child = CreateChild(main, 10, 10, 50, 50, 1);
+    Pump();
+    InvalidateRect(child, nullptr, FALSE);
+    Pump();  // nothing visible to paint: the search comes up empty
+    recorded.clear();
+    show(main);
+    Pump();
+    std::vector<UINT> childMessages = MessagesOf(child);
+    EXPECT_NE(std::find(childMessages.begin(), childMessages.end(), WM_PAINT), childMessages.end());
+    DestroyWindow(main);
+  }
+}
+
+TEST_F(LayerTest, AFilteredLookKeepsPaintForOtherWindows) {
+  HWND main = CreateMain();
+  HWND other = CreateMain(WS_POPUP | WS_VISIBLE, 100, 100);
+  Pump();
+  recorded.clear();
+  InvalidateRect(main, nullptr, FALSE);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, other, 0, 0, PM_REMOVE));
+  Pump();
+  EXPECT_EQ(MessagesOf(main), (std::vector<UINT>{WM_PAINT}));
 }
