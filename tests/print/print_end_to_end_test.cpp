@@ -58,21 +58,6 @@ void WritePageFile(const fs::path& file) {
   }
 }
 
-Raster ParsePpm(const std::string& ppm) {
-  Raster raster;
-  int maxValue = 0, consumed = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &raster.width, &raster.height, &maxValue, &consumed) != 3) return {};
-  size_t start = static_cast<size_t>(consumed) + 1;
-  size_t count = static_cast<size_t>(raster.width) * raster.height;
-  if (maxValue != 255 || ppm.size() < start + 3 * count) return {};
-  raster.pixels.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(ppm[start + 3 * i + k])); };
-    raster.pixels[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
-  }
-  return raster;
-}
-
 // A sheet that came out portrait with the landscape page on it turned a
 // quarter turn anticlockwise, turned back.
 Raster TurnClockwise(const Raster& in) {
@@ -174,7 +159,7 @@ class PrintEndToEnd : public ::testing::Test {
   }
 
   Raster Screen() const {
-    return ParsePpm(print_test::Output("DISPLAY=" + m_display->Name() + " import -window root -depth 8 ppm:- 2>/dev/null"));
+    return print_test::ParsePpm(print_test::Output("DISPLAY=" + m_display->Name() + " import -window root -depth 8 ppm:- 2>/dev/null"));
   }
 
   // Polls the screen until the pixel has the colour; false after the time.
@@ -241,7 +226,7 @@ class PrintEndToEnd : public ::testing::Test {
   void CheckPrintedPage(const fs::path& pdf) {
     EXPECT_NE(print_test::Output("pdfinfo '" + pdf.string() + "'").find("Pages:           1"), std::string::npos);
     constexpr int dpi = 100;
-    Raster sheet = ParsePpm(print_test::Output("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 '" + pdf.string() +
+    Raster sheet = print_test::ParsePpm(print_test::Output("pdftoppm -r " + std::to_string(dpi) + " -f 1 -l 1 '" + pdf.string() +
                                                "' 2>/dev/null"));
     ASSERT_GT(sheet.width, 0);
     if (sheet.height > sheet.width) sheet = TurnClockwise(sheet);

@@ -65,10 +65,8 @@ struct Raster {
 
 inline bool HavePdftoppm() { return std::system("command -v pdftoppm >/dev/null 2>&1") == 0; }
 
-inline Raster Rasterise(const std::filesystem::path& pdf, int dpi, int page = 1) {
-  std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                        std::to_string(page) + " '" + pdf.string() + "' 2>/dev/null";
-  std::string ppm = Output(command);
+// A binary PPM (P6, 8 bits) as 0x00RRGGBB pixels; empty when it isn't one.
+inline Raster ParsePpm(const std::string& ppm) {
   Raster raster;
   int maxValue = 0, consumed = 0;
   if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &raster.width, &raster.height, &maxValue, &consumed) != 3) return {};
@@ -81,6 +79,12 @@ inline Raster Rasterise(const std::filesystem::path& pdf, int dpi, int page = 1)
     raster.pixels[i] = byte(0) << 16 | byte(1) << 8 | byte(2);
   }
   return raster;
+}
+
+inline Raster Rasterise(const std::filesystem::path& pdf, int dpi, int page = 1) {
+  std::string command = "pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                        std::to_string(page) + " '" + pdf.string() + "' 2>/dev/null";
+  return ParsePpm(Output(command));
 }
 
 // Channels within a tolerance: the PDF path may round colours by one.

@@ -62,25 +62,33 @@ class RemoteWindowTest : public ::testing::Test {
     setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
   }
   void TearDown() override { std::system(("rm -rf '" + directory + "'").c_str()); }
+
+  // Forks the first instance and returns its main window, once it exists.
+  HWND StartFirstInstance(pid_t& first) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return nullptr;
+    first = fork();
+    if (first < 0) return nullptr;
+    if (first == 0) {
+      close(pipeFds[0]);
+      RunFirstInstance(pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    uint32_t token = 0;
+    ssize_t got = read(pipeFds[0], &token, sizeof token);
+    close(pipeFds[0]);
+    return got == static_cast<ssize_t>(sizeof token) ? reinterpret_cast<HWND>(static_cast<uintptr_t>(token)) : nullptr;
+  }
+
   std::string directory;
 };
 
 }  // namespace
 
 TEST_F(RemoteWindowTest, SecondInstanceRestoresRaisesAndEnablesTheFirst) {
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    close(pipeFds[0]);
-    RunFirstInstance(pipeFds[1]);
-  }
-  close(pipeFds[1]);
-  uint32_t token = 0;
-  ASSERT_EQ(read(pipeFds[0], &token, sizeof token), static_cast<ssize_t>(sizeof token));
-  close(pipeFds[0]);
-  HWND theirs = reinterpret_cast<HWND>(static_cast<uintptr_t>(token));
+  pid_t first = -1;
+  HWND theirs = StartFirstInstance(first);
+  ASSERT_NE(theirs, nullptr);
 
   EXPECT_FALSE(IsWindow(theirs)) << "not a window of this process";
   EXPECT_TRUE(IsIconic(theirs));
@@ -101,24 +109,14 @@ TEST_F(RemoteWindowTest, SecondInstanceRestoresRaisesAndEnablesTheFirst) {
 
 TEST_F(RemoteWindowTest, AnotherUsersProcessCannotReachTheSocket) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
-  int pipeFds[2];
-  ASSERT_EQ(pipe(pipeFds), 0);
-  pid_t first = fork();
-  ASSERT_GE(first, 0);
-  if (first == 0) {
-    close(pipeFds[0]);
-    RunFirstInstance(pipeFds[1]);
-  }
-  close(pipeFds[1]);
-  uint32_t token = 0;
-  ASSERT_EQ(read(pipeFds[0], &token, sizeof token), static_cast<ssize_t>(sizeof token));
-  close(pipeFds[0]);
+  pid_t first = -1;
+  HWND theirs = StartFirstInstance(first);
+  ASSERT_NE(theirs, nullptr);
 
   pid_t stranger = fork();
   ASSERT_GE(stranger, 0);
   if (stranger == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    HWND theirs = reinterpret_cast<HWND>(static_cast<uintptr_t>(token));
     // The private directory is not theirs: every request fails.
     bool reached = IsIconic(theirs) || EnableWindow(theirs, TRUE) || ShowWindow(theirs, SW_RESTORE);
     _exit(reached ? 1 : 0);
@@ -127,7 +125,6 @@ TEST_F(RemoteWindowTest, AnotherUsersProcessCannotReachTheSocket) {
   ASSERT_EQ(waitpid(stranger, &status, 0), stranger);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  HWND theirs = reinterpret_cast<HWND>(static_cast<uintptr_t>(token));
   EXPECT_TRUE(IsIconic(theirs)) << "still minimised: the stranger changed nothing";
   ShowWindow(theirs, SW_RESTORE);
   SetForegroundWindow(theirs);
