@@ -34,7 +34,7 @@ LONG ProcedureToken(WNDPROC procedure) {
   auto& tokens = TokensByProcedure();
   auto found = tokens.find(procedure);
   if (found != tokens.end()) return found->second;
-  LONG token = static_cast<LONG>(ProcedureTable().Add(std::make_unique<ProcedureEntry>(procedure)));
+  LONG token = static_cast<LONG>(ProcedureTable().Add(std::make_unique<ProcedureEntry>(ProcedureEntry{procedure})));
   tokens.emplace(procedure, token);
   return token;
 }
