@@ -40,7 +40,10 @@ DataSet MakeDataSet() {
   d.startFace = DrawStartFace(
       lettering, Backdrop(d.titlePicture, {start.x - title.x, start.y - title.y, start.width, start.height}));
   d.backgrounds = DrawPageBackgrounds();
-  d.dialogs = DrawDialogs(lettering, emoji, d.stickers, d.titlePicture);
+  // The information dialog shows the title as the child saw it, Start button and all.
+  Bitmap titleAsShown = d.titlePicture;
+  titleAsShown.Paste(d.startFace.Crop(0, 0, start.width, start.height), start.x - title.x, start.y - title.y);
+  d.dialogs = DrawDialogs(lettering, emoji, d.stickers, titleAsShown);
   d.okUp = DrawOkButton(lettering, false);
   d.okDown = DrawOkButton(lettering, true);
   d.cursors = DrawCursors();
