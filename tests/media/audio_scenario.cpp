@@ -132,15 +132,33 @@ int Effects() {
   return 0;
 }
 
-// Each sound comes to a paused output: it must be heard from its start.
-int Wake() {
+// A 100 ms beep as "BeepWAVE", and the synthesiser opened with both heard once.
+int OpenAfterOneBeep(HMIDIOUT& out) {
   static const std::vector<unsigned char> beep = Tone(1000, 0.1, true);
   static const platform::ResourceEntry table[] = {{"WAVE", "BeepWAVE", beep.data(), beep.size()}};
   platform::RegisterResources(table, 1);
-  HMIDIOUT out = nullptr;
   if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
   midiOutShortMsg(out, 0xC0);
-  if (!PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC)) return 2;
+  return PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC) ? 0 : 2;
+}
+
+// A note that must wake the output and be heard from its start.
+int NoteToTheSleepingOutput(HMIDIOUT out) {
+  Mark("note");
+  auto called = std::chrono::steady_clock::now();
+  int64_t frames = hooks::MixedFrames();
+  midiOutShortMsg(out, 0x007F3C90);
+  MarkLatency("note_us", frames, called);
+  Wait(300);
+  midiOutClose(out);
+  Mark("end");
+  return 0;
+}
+
+// Each sound comes to a paused output: it must be heard from its start.
+int Wake() {
+  HMIDIOUT out = nullptr;
+  if (int failed = OpenAfterOneBeep(out)) return failed;
   if (!AwaitPause("paused_ms")) return 3;
   int64_t frames = hooks::MixedFrames();
   Wait(200);
@@ -153,15 +171,7 @@ int Wake() {
   MarkLatency("effect_us", frames, called);
   if (!AwaitPause("paused_again_ms")) return 4;
 
-  Mark("note");
-  called = std::chrono::steady_clock::now();
-  frames = hooks::MixedFrames();
-  midiOutShortMsg(out, 0x007F3C90);
-  MarkLatency("note_us", frames, called);
-  Wait(300);
-  midiOutClose(out);
-  Mark("end");
-  return 0;
+  return NoteToTheSleepingOutput(out);
 }
 
 // Each sound comes to a closed output: it must be heard from its start.
@@ -169,13 +179,8 @@ int Close() {
   // Short: the silence SDL's disk driver plays while paused runs a little
   // slower than the clock, so a long pause would blur where the marks fall.
   hooks::SetAudioCloseDelay(100);
-  static const std::vector<unsigned char> beep = Tone(1000, 0.1, true);
-  static const platform::ResourceEntry table[] = {{"WAVE", "BeepWAVE", beep.data(), beep.size()}};
-  platform::RegisterResources(table, 1);
   HMIDIOUT out = nullptr;
-  if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
-  midiOutShortMsg(out, 0xC0);
-  if (!PlaySoundA("BeepWAVE", nullptr, SND_RESOURCE | SND_SYNC)) return 2;
+  if (int failed = OpenAfterOneBeep(out)) return failed;
   std::printf("threads_open %d\n", AudioThreads());
   if (!AwaitClose("closed_ms")) return 3;
   Wait(100);
@@ -188,15 +193,7 @@ int Close() {
   MarkLatency("effect_us", frames, called);
   if (!AwaitClose("closed_again_ms")) return 5;
 
-  Mark("note");
-  called = std::chrono::steady_clock::now();
-  frames = hooks::MixedFrames();
-  midiOutShortMsg(out, 0x007F3C90);
-  MarkLatency("note_us", frames, called);
-  Wait(300);
-  midiOutClose(out);
-  Mark("end");
-  return 0;
+  return NoteToTheSleepingOutput(out);
 }
 
 // With a close delay of a millisecond and the disk driver rendering as fast
