@@ -9,9 +9,13 @@
 //   sequencer_timing onsets RAW CLOCK FILE          note onsets in a 44.1 kHz 16-bit stereo raw
 //                                                   recording (CLOCK: those lines, or none for a
 //                                                   recording in real time) against FILE
+#include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -179,6 +183,33 @@ double CpuSeconds() {
   return t.tv_sec + t.tv_nsec / 1e9;
 }
 
+// What one thread sleeping to 1 ms deadlines costs on this machine, with the
+// timer thread's settings and nothing to do: the floor under the timer thread.
+double BareSleepLoopPercent(double seconds) {
+  double percent = 0;
+  std::thread loop{[&] {
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    timespec cpuBefore{}, cpuAfter{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
+    int64_t due = hooks::MonotonicNs();
+    const int64_t periods = static_cast<int64_t>(seconds * 1000);
+    for (int64_t i = 0; i < periods; ++i) {
+      due += 1000000;
+      timespec deadline{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
+      while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+      }
+    }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
+    double cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    percent = 100 * cpu / seconds;
+  }};
+  loop.join();
+  return percent;
+}
+
 int Device(const std::string& path) {
   MIDI_FILE song{};
   if (const char* problem = LoadMidiFile(path.c_str(), &song)) {
@@ -224,20 +255,27 @@ int Device(const std::string& path) {
     total.push_back(std::abs(arrival - std::max(ideal[i].ms, period)));
     jitter.push_back(std::abs(arrival - boundary));
   }
+  // Drift would move every message of a stretch; the median leaves out the
+  // scheduler's occasional late wake-ups, which are not drift.
   size_t tenth = ideal.size() / 10;
-  double early = 0, late = 0;
+  std::vector<double> earlyLateness, lateLateness;
+  auto lateness = [&](size_t i) {
+    return recorded[i].timeNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
+  };
   for (size_t i = 0; i < tenth; ++i) {
-    early += (recorded[i].timeNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[i])) - 1)) / tenth;
-    size_t j = ideal.size() - 1 - i;
-    late += (recorded[j].timeNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[j])) - 1)) / tenth;
+    earlyLateness.push_back(lateness(i));
+    lateLateness.push_back(lateness(ideal.size() - 1 - i));
   }
+  double early = Percentile(earlyLateness, 0.5), late = Percentile(lateLateness, 0.5);
   std::printf("song %.1f s, %zu messages, %zu out of order\n", songMs / 1000, ideal.size(), mismatched);
   std::printf("error against the exact time  p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", Percentile(total, 0.5),
               Percentile(total, 0.99), Percentile(total, 1.0));
   std::printf("error against its 1 ms tick   p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", Percentile(jitter, 0.5),
               Percentile(jitter, 0.99), Percentile(jitter, 1.0));
-  std::printf("drift: mean lateness first tenth %.3f ms, last tenth %.3f ms\n", early, late);
+  std::printf("drift: median lateness first tenth %.3f ms, last tenth %.3f ms\n", early, late);
   std::printf("cpu of the timer thread: %.3f s in %.1f s = %.2f %% of a core\n", cpu, wall, 100 * cpu / wall);
+  std::printf("a bare 1 ms sleep loop on this machine, for comparison: %.2f %% of a core\n",
+              BareSleepLoopPercent(20));
   return mismatched ? 1 : 0;
 }
 
