@@ -1,5 +1,7 @@
 #include "platform/media/mixer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -98,6 +100,7 @@ void AudioMixer::Wake() {
 }
 
 void AudioMixer::Supervise() {
+  pthread_setname_np(pthread_self(), "audio-worker");
   std::unique_lock lock{m_workerMutex};
   auto interrupted = [this] { return m_stopping || m_openWanted || m_pauseNoticed; };
   while (!m_stopping) {

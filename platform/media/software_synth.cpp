@@ -1,6 +1,7 @@
 #include "platform/media/software_synth.h"
 
 #include <fluidsynth.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "platform/media/media.h"
@@ -79,6 +80,7 @@ void SoftwareSynth::Start() {
 }
 
 void SoftwareSynth::Load() {
+  pthread_setname_np(pthread_self(), "synth-loader");
   AudioMixer& mixer = AudioMixer::Instance();
   mixer.OpenOutput();
   int sampleRate = mixer.SampleRate();

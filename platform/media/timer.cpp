@@ -89,6 +89,7 @@ void TimerService::RunManualTick() {
 }
 
 void TimerService::Run() {
+  pthread_setname_np(pthread_self(), "mm-timer");
   // The default slack of 50 us would be a twentieth of every 1 ms period.
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   // Like Windows' multimedia timer thread, run above ordinary threads where

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -201,6 +202,7 @@ void StartWindowRequestListener() {
   listener.fd = fd;
   listener.path = path;
   std::thread([fd] {
+    pthread_setname_np(pthread_self(), "instance-link");
     for (;;) {
       int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
       if (client < 0) {
