@@ -24,6 +24,7 @@ void Pump() {
 
 TEST(Activation, SettingTheFocusInTheBackgroundDoesNotActivateTheApplication) {
   ASSERT_TRUE(platform::headless::Use());
+  activations.clear();
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = RecordingProc;

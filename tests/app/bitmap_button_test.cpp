@@ -8,25 +8,18 @@
 #include "graphics/button_group.h"
 #include "platform/backend/headless/headless.h"
 #include "screens/sticker_screen.h"
+#include "tests/app/plain_window.h"
 
 namespace {
-
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 class BitmapButtons : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::headless::Use());
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "BitmapButtonTestWindow";
-    RegisterClassExA(&wc);
-    main = CreateWindowExA(0, "BitmapButtonTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                           nullptr, nullptr, nullptr);
+    main = CreatePlainMainWindow();
+    ASSERT_NE(main, nullptr);
   }
+  // Gone again, so the application is inactive for the suites after this one.
+  static void TearDownTestSuite() { DestroyWindow(main); }
 
   static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
   static bool NeedsPaint(HWND window) { return GetUpdateRect(window, nullptr, FALSE); }

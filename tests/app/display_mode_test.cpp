@@ -4,55 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/headless/headless.h"
 #include "settings/log.h"
+#include "tests/app/plain_window.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
-class DisplayMode : public ::testing::Test {
+class DisplayMode : public ScratchDirTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(platform::headless::Use());
-    folder = fs::temp_directory_path() / ("gumleaf-display-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          std::to_string(reinterpret_cast<uintptr_t>(this)));
-    fs::create_directories(folder);
-    previous = fs::current_path();
-    fs::current_path(folder);
+    ASSERT_NO_FATAL_FAILURE(ScratchDirTest::SetUp());
     loggingEnabled = true;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "DisplayModeTestWindow";
-    RegisterClassExA(&wc);
-    window = CreateWindowExA(0, "DisplayModeTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr,
-                             nullptr, nullptr, nullptr);
+    window = CreatePlainMainWindow();
+    ASSERT_NE(window, nullptr);
   }
   void TearDown() override {
     DestroyWindow(window);
-    loggingEnabled = false;
-    fs::current_path(previous);
-    fs::remove_all(folder);
+    ScratchDirTest::TearDown();
   }
-  std::string Log() const {
-    std::ifstream in(folder / "log.txt");
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string Log() { return Contents("log.txt"); }
   static bool FullScreen() { return platform::backend::CurrentDriver().IsFullscreen(); }
 
-  fs::path folder;
-  fs::path previous;
   HWND window{nullptr};
 };
 
@@ -78,8 +53,7 @@ TEST_F(DisplayMode, AModeTheDisplayCannotTakeIsLoggedAndStillRestoredAtTheEnd) {
 }
 
 TEST_F(DisplayMode, OnlyATopLevelWindowMayHaveTheDisplay) {
-  HWND child = CreateWindowExA(0, "DisplayModeTestWindow", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window, nullptr,
-                               nullptr, nullptr);
+  HWND child = CreatePlainWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window);
   CDisplayMode display;
   EXPECT_EQ(display.SetFullScreenMode(child, 1024, 768), 0);
   EXPECT_NE(Log().find("SetCooperativeLevel Failed"), std::string::npos);

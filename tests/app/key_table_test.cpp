@@ -8,14 +8,10 @@
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "app/main_window.h"
-#include "platform/backend/headless/headless.h"
 #include "screens/sticker_screen.h"
+#include "tests/app/plain_window.h"
 
 namespace {
-
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 constexpr int None = -1;
 
@@ -37,14 +33,7 @@ std::vector<int> PostedCommands(HWND window) {
 }
 
 TEST(KeyTable, EachKeyOnEachScreen) {
-  ASSERT_TRUE(platform::headless::Use());
-  WNDCLASSEXA wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = PlainProc;
-  wc.lpszClassName = "KeyTableTestWindow";
-  RegisterClassExA(&wc);
-  HWND window = CreateWindowExA(0, "KeyTableTestWindow", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr, nullptr,
-                                nullptr);
+  HWND window = CreatePlainWindow(WS_POPUP, 0, 0, 1024, 768);
   ASSERT_NE(window, nullptr);
 
   const KeyCase cases[] = {

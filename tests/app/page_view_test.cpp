@@ -6,31 +6,21 @@
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "pages/sprite.h"
-#include "platform/backend/headless/headless.h"
 #include "screens/sticker_screen.h"
 #include "settings/initialization.h"
+#include "tests/app/plain_window.h"
 #include "tests/graphics/g5_picture.h"
 
 namespace {
 
-LRESULT CALLBACK PlainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 class PageView : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_TRUE(platform::headless::Use());
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = PlainProc;
-    wc.lpszClassName = "PageViewTestWindow";
-    RegisterClassExA(&wc);
-    main = CreateWindowExA(0, "PageViewTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
-                           nullptr, nullptr);
-    page = CreateWindowExA(0, "PageViewTestWindow", "", WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, main, nullptr,
-                           nullptr, nullptr);
+    main = CreatePlainMainWindow();
+    page = CreatePlainWindow(WS_CHILD | WS_VISIBLE, 90, 90, 844, 588, main);
   }
+  // Gone again, so the application is inactive for the suites after this one.
+  static void TearDownTestSuite() { DestroyWindow(main); }
 
   void SetUp() override {
     ASSERT_NE(page, nullptr);
