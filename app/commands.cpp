@@ -80,9 +80,13 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
 int MainWindowHandler::OnToolCommand(HWND window, int32_t id, int32_t& helpFlag, const char* helpDialog,
                                      int32_t cursor) {
   stickerScreen.focusedTool = NoControl;
+  const bool helping = helpFlag != 0;
   ShowFirstUseHelp(window, helpFlag, helpDialog);
   stickerScreen.DeselectSticker();
   stickerScreen.SetCurrentTool(id);
+  // The help took the focus from the clicked button, which then repainted in
+  // its normal face, not yet being the current tool: paint it again as that.
+  if (HWND button = StickerScreenButton(id); helping && button) InvalidateRect(button, nullptr, FALSE);
   // The tool's cursor shows with the page window's next WM_SETCURSOR.
   SetCursorMode(static_cast<CursorMode>(cursor));
   SetFocus(window);

@@ -36,6 +36,7 @@ struct Box {
 
 constexpr Box StartButton{450, 538, 124, 50};
 constexpr Box TitlePicture{282, 150, 460, 468};
+constexpr Box FlipButton{481, 15, 64, 60};
 constexpr Box RemoveButton{546, 15, 64, 60};
 constexpr Box PageLabel{414, 705, 196, 40};
 constexpr Box Dialog{332, 204, 360, 360};
@@ -385,6 +386,35 @@ TEST_F(Album, FirstUseHelpShowsOnceEver) {
   EXPECT_FALSE(ShowsDialog(plain, "move_sticker.bmp"));
   Quit(*run);
   EXPECT_EQ(directory.Read("save5/page01.sav").size(), 16u + 2u * 20u);
+}
+
+// Each tool's first use shows its help; afterwards the tool's button shows it
+// is the current tool, whether it was clicked or chosen with its key.
+TEST_F(Album, AToolShowsAsCurrentAfterItsFirstUseHelp) {
+  ProgramDirectory directory;
+  auto run = Start(directory);
+  StartStickers();
+  auto showsPressed = [](const Box& button, const char* face) {
+    return [&button, face](const Screen& s) { return Shows(s, button.x, button.y, DataImage(face), 0, 60, 64, 60) > 0.99; };
+  };
+
+  person->Click(RemoveButton.CentreX(), RemoveButton.CentreY());
+  EXPECT_TRUE(ShowsDialog(person->WaitFor([](const Screen& s) { return ShowsDialog(s, "remove_sticker.bmp"); }),
+                          "remove_sticker.bmp"));
+  person->Key("Return");
+  Screen removeTool = person->WaitFor(showsPressed(RemoveButton, "b0016"));
+  EXPECT_TRUE(showsPressed(RemoveButton, "b0016")(removeTool)) << "the remove tool looks as if it were not chosen";
+
+  person->MoveTo(512, 3);
+  person->Key("f");
+  EXPECT_TRUE(ShowsDialog(person->WaitFor([](const Screen& s) { return ShowsDialog(s, "flip_sticker.bmp"); }),
+                          "flip_sticker.bmp"));
+  person->Key("Return");
+  Screen flipTool = person->WaitFor(showsPressed(FlipButton, "b0003"));
+  EXPECT_TRUE(showsPressed(FlipButton, "b0003")(flipTool)) << "the flip tool looks as if it were not chosen";
+  EXPECT_GT(Shows(flipTool, RemoveButton.x, RemoveButton.y, DataImage("b0016"), 0, 0, 64, 60), 0.99)
+      << "the remove tool still looks chosen";
+  Quit(*run);
 }
 
 TEST_F(Album, AltF4SavesThePage) {
