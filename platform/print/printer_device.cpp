@@ -1,5 +1,7 @@
 #include "platform/print/printer_device.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -175,6 +177,10 @@ void PrinterDevice::EndJob() {
   m_inPage = false;
   m_raster = {};
   std::vector<uint32_t>().swap(m_pixels);
+  // The page raster and the PDF were tens of megabytes; once one such block
+  // has been freed the allocator keeps the next ones in its heap, so hand
+  // what the job used back to the system now.
+  malloc_trim(0);
 }
 
 HDC CreatePrinterDC(const Destination& destination, const DEVMODEA* devMode) {
