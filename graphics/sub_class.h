@@ -57,11 +57,11 @@ class CSubclassKind : public CSubclass {
   }
 
   static constexpr int32_t ObjectCount = static_cast<int32_t>(Count);
-  static CSubclassKind objects[Count];
+  // Made at start-up and, like the map, never destroyed: the button groups
+  // are static objects too, and their destructors detach these at exit, in
+  // whatever order the program's static objects go.
+  static inline CSubclassKind* const objects = new CSubclassKind[Count];
 };
-
-template <WNDPROC Procedure, size_t Count>
-CSubclassKind<Procedure, Count> CSubclassKind<Procedure, Count>::objects[Count]{};
 
 using CStickerSubclass = CSubclassKind<StickerButtonProc, 28>;
 using CTabSubclass = CSubclassKind<TabButtonProc, 8>;
