@@ -15,6 +15,7 @@ namespace {
 using platform::print::Destination;
 using platform::print::DialogOutcome;
 using platform::print::PrintChoice;
+using print_test::Field;
 
 class PrintDialog : public layer_test::LayerTest {
  protected:
@@ -113,7 +114,7 @@ TEST_F(PrintDialog, PrintDlgACancelledGivesNothingAndPrintGivesTheChosenDc) {
   atIdle = [](HWND) { Key(VK_ESCAPE); };
   EXPECT_FALSE(PrintDlgA(&pd));
   EXPECT_EQ(CommDlgExtendedError(), 0u) << "cancelled by the user";
-  EXPECT_EQ(pd.hDC, nullptr);
+  EXPECT_EQ(Field(pd.hDC), nullptr);
 
   // The preset from the caller's landscape device mode reaches the DC.
   HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
@@ -125,8 +126,8 @@ TEST_F(PrintDialog, PrintDlgACancelledGivesNothingAndPrintGivesTheChosenDc) {
   pd.hDevMode = mode;
   atIdle = [](HWND) { Key(VK_RETURN); };
   ASSERT_TRUE(PrintDlgA(&pd));
-  ASSERT_NE(pd.hDC, nullptr);
-  EXPECT_EQ(pd.hDevMode, mode) << "the caller's block is updated in place";
+  ASSERT_NE(Field(pd.hDC), nullptr);
+  EXPECT_EQ(Field(pd.hDevMode), mode) << "the caller's block is updated in place";
   EXPECT_GT(GetDeviceCaps(pd.hDC, HORZRES), GetDeviceCaps(pd.hDC, VERTRES));
   const auto* names = static_cast<const char*>(GlobalLock(pd.hDevNames));
   EXPECT_STREQ(names + reinterpret_cast<const DEVNAMES*>(names)->wDeviceOffset, "Save as PDF");

@@ -33,6 +33,13 @@ class PrintEnvironment : public ::testing::Environment {
   void TearDown() override { std::filesystem::remove_all(home); }
 };
 
+// A field of a byte-packed structure such as PRINTDLGA, as a value: the test
+// macros bind references, which must not point at a misaligned field.
+template <typename T>
+T Field(T value) {
+  return value;
+}
+
 inline bool CupsServerExpected() { return std::getenv("GUMLEAF_TEST_CUPS") != nullptr; }
 
 // The files of a folder, by name; empty when it does not exist.

@@ -15,6 +15,7 @@
 
 namespace {
 
+using print_test::Field;
 using print_test::FilesIn;
 using print_test::home;
 
@@ -75,9 +76,9 @@ class PrinterDC : public ::testing::Test {
 TEST_F(PrinterDC, ReturnDefaultGivesSaveAsPdfWithMovableBlocksAndAnA4Dc) {
   PRINTDLGA pd = DefaultRequest();
   ASSERT_TRUE(PrintDlgA(&pd));
-  ASSERT_NE(pd.hDevMode, nullptr);
-  ASSERT_NE(pd.hDevNames, nullptr);
-  ASSERT_NE(pd.hDC, nullptr);
+  ASSERT_NE(Field(pd.hDevMode), nullptr);
+  ASSERT_NE(Field(pd.hDevNames), nullptr);
+  ASSERT_NE(Field(pd.hDC), nullptr);
 
   auto* mode = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
   ASSERT_NE(mode, nullptr);
@@ -105,7 +106,7 @@ TEST_F(PrinterDC, ReturnDefaultGivesSaveAsPdfWithMovableBlocksAndAnA4Dc) {
   mode = static_cast<DEVMODEA*>(GlobalLock(pd.hDevMode));
   mode->dmFields |= DM_ORIENTATION;
   mode->dmOrientation = DMORIENT_LANDSCAPE;
-  EXPECT_EQ(ResetDCA(pd.hDC, mode), pd.hDC);
+  EXPECT_EQ(ResetDCA(pd.hDC, mode), Field(pd.hDC));
   GlobalUnlock(pd.hDevMode);
   EXPECT_EQ(GetDeviceCaps(pd.hDC, HORZRES), 3508);
   EXPECT_EQ(GetDeviceCaps(pd.hDC, VERTRES), 2480);
@@ -132,9 +133,9 @@ TEST_F(PrinterDC, ReturnDefaultRefusesBadRequests) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(PrintDlgA(&c.pd));
     EXPECT_EQ(CommDlgExtendedError(), c.error);
-    EXPECT_EQ(c.pd.hDC, nullptr);
+    EXPECT_EQ(Field(c.pd.hDC), nullptr);
   }
-  EXPECT_EQ(cases[0].pd.hDevMode, stray);
+  EXPECT_EQ(Field(cases[0].pd.hDevMode), stray);
   GlobalFree(stray);
   EXPECT_FALSE(PrintDlgA(nullptr));
 }
