@@ -238,7 +238,9 @@ int Race() {
       midiOutClose(other);
     }
   });
-  Wait(1500);
+  // At least 1.5 s of calls and three closes among them; a slow machine
+  // (or a sanitiser) renders slower and takes longer to fall idle.
+  for (int waited = 0; waited < 1500 || (closes < 3 && waited < 15000); waited += 50) Wait(50);
   stop = true;
   for (auto& thread : threads) thread.join();
   std::printf("closes %d\n", closes.load());
