@@ -197,8 +197,9 @@ int Close() {
 }
 
 // With a close delay of a millisecond and the disk driver rendering as fast
-// as it can, the output closes and opens again all the time while every call
-// that wakes it comes from its own thread. Nothing may hang, and a last
+// as it can, calls come from every thread in bursts; each burst ends in a
+// quiet spell in which the output falls idle and closes, and the next burst
+// opens it again from all threads at once. Nothing may hang, and a last
 // effect must still play to its end.
 int Race() {
   setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -210,9 +211,12 @@ int Race() {
   if (midiOutOpen(&out, 0, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) return 1;
 
   std::atomic<bool> stop{false};
+  std::atomic<bool> quiet{false};
   std::atomic<int> closes{0};
-  // Bursts of calls, and pauses long enough for the output to close.
-  auto pace = [](int i) { Wait(i % 3 == 0 ? 10 + i * 13 % 40 : 0); };
+  auto pace = [&quiet](int i) {
+    Wait(i % 3 == 0 ? 10 + i * 13 % 40 : 0);
+    while (quiet) Wait(1);
+  };
   std::vector<std::thread> threads;
   threads.emplace_back([&] {
     for (bool was = false; !stop; std::this_thread::yield()) {
@@ -238,9 +242,14 @@ int Race() {
       midiOutClose(other);
     }
   });
-  // At least 1.5 s of calls and three closes among them; a slow machine
-  // (or a sanitiser) renders slower and takes longer to fall idle.
-  for (int waited = 0; waited < 1500 || (closes < 3 && waited < 15000); waited += 50) Wait(50);
+  for (int burst = 0; burst < 5; ++burst) {
+    Wait(150 + burst * 70);
+    quiet = true;
+    Wait(5);
+    midiOutReset(out);  // no note left sounding to keep the output awake
+    for (int waited = 0; !hooks::AudioOutputClosed() && waited < 5000; ++waited) Wait(1);
+    quiet = false;
+  }
   stop = true;
   for (auto& thread : threads) thread.join();
   std::printf("closes %d\n", closes.load());
