@@ -9,14 +9,11 @@
 //   sequencer_timing onsets RAW CLOCK FILE          note onsets in a 44.1 kHz 16-bit stereo raw
 //                                                   recording (CLOCK: those lines, or none for a
 //                                                   recording in real time) against FILE
-#include <pthread.h>
-#include <sched.h>
-#include <sys/prctl.h>
 #include <time.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,6 +26,7 @@
 #include "music/midi_file.h"
 #include "music/midi_sequencer.h"
 #include "platform/media/testing.h"
+#include "platform/media/timer_service.h"
 
 namespace hooks = platform::media::testing;
 
@@ -188,10 +186,7 @@ double CpuSeconds() {
 double BareSleepLoopPercent(double seconds) {
   double percent = 0;
   std::thread loop{[&] {
-    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    sched_param priority{};
-    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
-    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+    platform::media::UseTimerThreadSettings();
     timespec cpuBefore{}, cpuAfter{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuBefore);
     int64_t due = hooks::MonotonicNs();

@@ -88,8 +88,7 @@ void TimerService::RunManualTick() {
   }
 }
 
-void TimerService::Run() {
-  pthread_setname_np(pthread_self(), "mm-timer");
+void UseTimerThreadSettings() {
   // The default slack of 50 us would be a twentieth of every 1 ms period.
   prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   // Like Windows' multimedia timer thread, run above ordinary threads where
@@ -97,6 +96,11 @@ void TimerService::Run() {
   sched_param priority{};
   priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+}
+
+void TimerService::Run() {
+  pthread_setname_np(pthread_self(), "mm-timer");
+  UseTimerThreadSettings();
   std::unique_lock lock{m_mutex};
   while (!m_quit) {
     if (m_manual || m_timers.empty()) {

@@ -47,6 +47,9 @@ class TimerService {
   std::thread m_thread;
 };
 
+// The calling thread's timer slack and priority become the timer thread's.
+void UseTimerThreadSettings();
+
 // CLOCK_MONOTONIC in nanoseconds, the clock the timers are scheduled on.
 int64_t MonotonicNs();
 
