@@ -240,12 +240,12 @@ int Device(const std::string& path) {
     return 1;
   }
   // The first event is due at the second callback; its arrival fixes the schedule.
-  double t0 = recorded[0].timeNs / 1e6 - (std::max<int64_t>(2, callbackOf(ideal[0])) - 1) * period;
+  double t0 = recorded[0].dueNs / 1e6 - (std::max<int64_t>(2, callbackOf(ideal[0])) - 1) * period;
   std::vector<double> total, jitter;
   size_t mismatched = 0;
   for (size_t i = 0; i < ideal.size(); ++i) {
     if (recorded[i].status != ideal[i].status || recorded[i].data1 != ideal[i].data1) ++mismatched;
-    double arrival = recorded[i].timeNs / 1e6 - t0;
+    double arrival = recorded[i].dueNs / 1e6 - t0;
     double boundary = (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
     total.push_back(std::abs(arrival - std::max(ideal[i].ms, period)));
     jitter.push_back(std::abs(arrival - boundary));
@@ -255,7 +255,7 @@ int Device(const std::string& path) {
   size_t tenth = ideal.size() / 10;
   std::vector<double> earlyLateness, lateLateness;
   auto lateness = [&](size_t i) {
-    return recorded[i].timeNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
+    return recorded[i].dueNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
   };
   for (size_t i = 0; i < tenth; ++i) {
     earlyLateness.push_back(lateness(i));

@@ -13,6 +13,7 @@ namespace platform::media::testing {
 
 struct RecordedMidi {
   int64_t timeNs;  // CLOCK_MONOTONIC when the message reached the device
+  int64_t dueNs;   // when it is to sound: its timer period's due time, or 0 for at once
   BYTE status, data1, data2;
 };
 
@@ -24,10 +25,22 @@ size_t RecordedCount(size_t device);
 int OpenCount(size_t device);
 void ClearRecordings();
 
-// While manual, the timer thread delivers nothing; RunTimerTick delivers one
-// period of every live timer on the calling thread.
+// While manual, the timer thread delivers nothing and the timers run on a
+// clock of the test's: RunTimerTick delivers one period of every live timer
+// on the calling thread; RunTimersFor moves that clock on and delivers every
+// period come due, in order, as the timer thread's batch does.
 void SetTimersManual(bool manual);
 void RunTimerTick();
+void RunTimersFor(int64_t elapsedNs);
+int64_t ManualTimerNowNs();
+
+// The software synthesiser driven by hand, where no audio output renders it
+// (SDL_AUDIODRIVER naming no driver): whether its SoundFont is in, one block
+// of its output mixed into `stereo` as the block starting at startNs on the
+// monotonic clock, and a controller's value as it stands.
+bool SynthesiserReady();
+void MixSynthesiser(float* stereo, int frames, int64_t startNs);
+int SynthesiserController(int channel, int number);
 
 // Where the software synthesiser looks for its SoundFont, best first.
 std::vector<std::string>& SoundFontCandidates();
