@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "display_connection.h"
 #include "platform/backend/backend.h"
 #include "platform/user/user.h"
 
@@ -98,6 +99,7 @@ class SdlDriver final : public Driver {
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
     if (!m_window) return false;
     SDL_StopTextInput();
+    m_connection.Attach(m_window);
     UpdateScale();
     return true;
   }
@@ -171,9 +173,11 @@ class SdlDriver final : public Driver {
   }
 
   bool PollEvent(Event& event) override {
+    if (!m_window || !m_connection.HasSomethingToRead()) return false;
     SDL_Event e;
-    while (m_window && SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e))
       if (Convert(e, event)) return true;
+    m_connection.NotePumped();
     return false;
   }
 
@@ -466,6 +470,7 @@ class SdlDriver final : public Driver {
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
+  DisplayConnection m_connection;
 };
 
 }  // namespace
