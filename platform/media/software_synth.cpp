@@ -111,9 +111,6 @@ void SoftwareSynth::Load() {
   // The chorus stays off until a channel asks for it: the song sends none, and
   // rendering its silence was a tenth of the synthesiser's time.
   fluid_synth_chorus_on(m_synth, -1, 0);
-  // Linear interpolation: a sixth less work than the default fourth order,
-  // for a difference 40 dB under the song (measured on its whole loop).
-  fluid_synth_set_interp_method(m_synth, -1, FLUID_INTERP_LINEAR);
   m_state.store(State::Ready, std::memory_order_release);
 }
 
@@ -143,7 +140,7 @@ int SoftwareSynth::FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame)
   if (m_atOnce > 0) return 0;
   // The FluidSynth block nearest to the message's time: it takes effect from
   // the start of a block, wherever between blocks it is applied.
-  double frame = (m_waiting.front().playNs - block.startNs) / block.nsPerFrame;
+  double frame = (m_waiting.front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
   int64_t onGrid = std::llround((blockFirstFrame + frame) / kSynthBlock) * kSynthBlock - blockFirstFrame;
   return static_cast<int>(std::clamp<int64_t>(onGrid, 0, block.frames));
 }
@@ -170,6 +167,7 @@ void SoftwareSynth::Apply(const Message& message) {
     case 0xF0:
       fluid_synth_all_sounds_off(m_synth, -1);
       m_muting = true;
+      m_lateStartNs = 0;
       break;
   }
 }
@@ -182,6 +180,16 @@ void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
     m_waiting.clear();
     m_atOnce = 0;
     return;
+  }
+  if (!m_playedBefore) {
+    m_playedBefore = true;
+    // A song sent while the SoundFont loaded keeps its spacing: it starts
+    // late, but whole, until the next silencing reset.
+    for (const Message& message : m_waiting) {
+      if (message.playNs == kAtOnce) continue;
+      m_lateStartNs = std::max<int64_t>(0, block.startNs - message.playNs);
+      break;
+    }
   }
   // One FluidSynth call for the block, split only where a message falls.
   const int64_t firstFrame = m_renderedFrames;

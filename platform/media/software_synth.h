@@ -72,6 +72,8 @@ class SoftwareSynth : public MixerSource {
   std::deque<Message> m_waiting;
   size_t m_atOnce{0};
   int64_t m_renderedFrames{0};  // FluidSynth's blocks lie on multiples of 64 of these
+  bool m_playedBefore{false};
+  int64_t m_lateStartNs{0};  // what timed messages wait beyond their time, after a slow load
   enum class State { Idle, Loading, Ready, Failed };
   std::atomic<State> m_state{State::Idle};
   fluid_settings_t* m_settings{nullptr};

@@ -281,7 +281,9 @@ int Early(bool resetAtOnce) {
     midiOutReset(out);
     midiOutClose(out);
   }
-  Wait(500);
+  for (int i = 0; i < 3000 && !hooks::SynthesiserReady(); ++i) Wait(1);
+  Mark("ready");
+  Wait(300);
   Mark("end");
   if (!resetAtOnce) midiOutClose(out);
   return 0;
