@@ -278,7 +278,7 @@ int Device(const std::string& path) {
 int Audio(const std::string& path, double seconds) {
   MIDI_SEQUENCER sequencer;
   sequencer.OpenOutput();
-  std::this_thread::sleep_for(std::chrono::milliseconds{300});  // the SoundFont has loaded
+  while (!hooks::SynthesiserReady()) std::this_thread::sleep_for(std::chrono::milliseconds{10});
   hooks::NoteMixedBlocks();
   sequencer.PlaySong(path.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds{static_cast<int64_t>(seconds * 1000)});
@@ -337,20 +337,45 @@ int Onsets(const std::string& rawPath, const std::string& clockPath, const std::
   for (const IdealEvent& e : IdealEvents(song))
     if ((e.status & 0xF0) == 0x90) notes.push_back(e.ms);
   FreeMidiFile(&song);
-  size_t count = std::min(notes.size(), onsets.size());
-  // Each interval between onsets against the song's own: no offset or pacing enters.
-  std::vector<double> errors;
-  for (size_t i = 1; i < count; ++i) errors.push_back(std::abs((onsets[i] - onsets[i - 1]) - (notes[i] - notes[i - 1])));
-  // Drift: where the onsets stand against the song, early in the run and late.
-  std::vector<double> early, late;
-  for (size_t i = 0; i < count / 10; ++i) {
-    early.push_back((onsets[i] - onsets[0]) - (notes[i] - notes[0]));
-    late.push_back((onsets[count - 1 - i] - onsets[0]) - (notes[count - 1 - i] - notes[0]));
+  if (onsets.empty() || notes.empty()) return 1;
+  // Each note against the onset nearest to its place, the places counted from
+  // the first onset (which may belong to the first note or one soon after).
+  auto pairing = [&](size_t firstNote) {
+    std::vector<double> heard(notes.size(), -1);
+    double offset = onsets[0] - notes[firstNote];
+    size_t j = 0;
+    for (size_t i = 0; i < notes.size(); ++i) {
+      double expected = notes[i] + offset;
+      while (j + 1 < onsets.size() && onsets[j] < expected - 40) ++j;
+      if (std::abs(onsets[j] - expected) < 40) heard[i] = onsets[j];
+    }
+    return heard;
+  };
+  std::vector<double> heard;
+  size_t missed = notes.size() + 1;
+  for (size_t first = 0; first < std::min<size_t>(3, notes.size()); ++first) {
+    std::vector<double> candidate = pairing(first);
+    size_t candidateMissed = std::count(candidate.begin(), candidate.end(), -1.0);
+    if (candidateMissed < missed) {
+      missed = candidateMissed;
+      heard = candidate;
+    }
   }
-  std::printf("%zu onsets for %zu notes; interval error p50 %.2f ms  p99 %.2f ms  max %.2f ms; "
+  // Each interval between heard onsets against the song's own: no offset or pacing enters.
+  std::vector<double> errors;
+  for (size_t i = 1; i < notes.size(); ++i)
+    if (heard[i] >= 0 && heard[i - 1] >= 0) errors.push_back(std::abs((heard[i] - heard[i - 1]) - (notes[i] - notes[i - 1])));
+  // Drift: where the onsets stand against the song, early in the run and late.
+  std::vector<double> places;
+  size_t firstHeard = std::find_if(heard.begin(), heard.end(), [](double h) { return h >= 0; }) - heard.begin();
+  for (size_t i = firstHeard; i < notes.size(); ++i)
+    if (heard[i] >= 0) places.push_back((heard[i] - heard[firstHeard]) - (notes[i] - notes[firstHeard]));
+  size_t tenth = places.size() / 10;
+  std::vector<double> early(places.begin(), places.begin() + tenth), late(places.end() - tenth, places.end());
+  std::printf("%zu of %zu notes heard; interval error p50 %.2f ms  p99 %.2f ms  max %.2f ms; "
               "drift (median place, first tenth / last tenth) %.2f / %.2f ms\n",
-              onsets.size(), notes.size(), Percentile(errors, 0.5), Percentile(errors, 0.99), Percentile(errors, 1.0),
-              Percentile(early, 0.5), Percentile(late, 0.5));
+              notes.size() - missed, notes.size(), Percentile(errors, 0.5), Percentile(errors, 0.99),
+              Percentile(errors, 1.0), Percentile(early, 0.5), Percentile(late, 0.5));
   return 0;
 }
 
