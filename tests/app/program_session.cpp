@@ -1,5 +1,6 @@
 #include "tests/app/program_session.h"
 
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -152,11 +153,14 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-                       std::vector<std::string> environment, std::string runtimeDirectory) {
+                       std::vector<std::string> environment, std::string runtimeDirectory,
+                       std::optional<uid_t> asUser) {
   std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
+  if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
   m_pid = fork();
   if (m_pid != 0) return;
-  // A test that dies takes its program with it.
+  if (asUser && (setgroups(0, nullptr) != 0 || setgid(*asUser) != 0 || setuid(*asUser) != 0)) _exit(126);
+  // A test that dies takes its program with it (set after the change of user, which clears it).
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (chdir(directory.Path().c_str()) != 0) _exit(126);
   setenv("DISPLAY", display.Name().c_str(), 1);
