@@ -3,6 +3,7 @@
 // not read. Each run in a fresh program directory under Xvfb.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -61,6 +62,14 @@ std::vector<uint8_t> PageWithSticker(int32_t sticker, int32_t x, int32_t y) {
 
 void SetMode(const std::string& path, mode_t mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
 
+bool ReadableBy(uid_t user, const std::string& path) {
+  pid_t child = fork();
+  if (child == 0) _exit(setgid(user) == 0 && setuid(user) == 0 && access(path.c_str(), R_OK) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 class AlbumFiles : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { display = test_support::XvfbDisplay::Start().release(); }
@@ -79,6 +88,15 @@ class AlbumFiles : public ::testing::Test {
   static std::optional<uid_t> OrdinaryUser(const ProgramDirectory& directory, bool owned) {
     if (geteuid() != 0) return std::nullopt;
     SetMode(directory.Path(), 0755);
+    // A build under a private folder (root's home, say) is out of the user's
+    // reach: the program directory then gets copies of its own.
+    if (!ReadableBy(Nobody, directory.File("data5/b0013.dat")))
+      for (const char* shared : {"data5", "Gumleaf5.mid"}) {
+        const fs::path link = directory.File(shared);
+        const fs::path target = fs::read_symlink(link);
+        fs::remove(link);
+        fs::copy(target, link, fs::copy_options::recursive);
+      }
     if (owned)
       for (const auto& entry : fs::recursive_directory_iterator(directory.Path()))
         lchown(entry.path().c_str(), Nobody, Nobody);

@@ -1,5 +1,6 @@
 #include "tests/app/program_session.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -159,6 +160,8 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
   if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
   m_pid = fork();
   if (m_pid != 0) return;
+  // Opened while still root: the user need not reach the build folder.
+  const int program = open(ProgramPath().c_str(), O_RDONLY | O_CLOEXEC);
   if (asUser && (setgroups(0, nullptr) != 0 || setgid(*asUser) != 0 || setuid(*asUser) != 0)) _exit(126);
   // A test that dies takes its program with it (set after the change of user, which clears it).
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -171,7 +174,8 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
     size_t equals = variable.find('=');
     setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
   }
-  execl(ProgramPath().c_str(), "gumleaf5", static_cast<char*>(nullptr));
+  char* const arguments[] = {const_cast<char*>("gumleaf5"), nullptr};
+  fexecve(program, arguments, environ);
   _exit(127);
 }
 
