@@ -163,6 +163,14 @@ TEST_F(AlbumFiles, AReadOnlyProgramDirectoryLetsTheChildTurnPagesAndTellsOnce) {
   std::optional<uid_t> user = OrdinaryUser(directory, false);
   SetMode(directory.File("save5"), 0555);
   SetMode(directory.Path(), 0555);
+  // Writable again however the test ends, so that the directory can go.
+  struct Writable {
+    const ProgramDirectory& directory;
+    ~Writable() {
+      chmod(directory.Path().c_str(), 0755);
+      chmod(directory.File("save5").c_str(), 0755);
+    }
+  } writableAtTheEnd{directory};
 
   auto run = StartStickers(directory, user);
   const DataImage dog("s0101");
@@ -184,8 +192,6 @@ TEST_F(AlbumFiles, AReadOnlyProgramDirectoryLetsTheChildTurnPagesAndTellsOnce) {
   EXPECT_TRUE(showsDog(person->WaitFor(showsDog)));
 
   QuitThroughRetryAndCancel(*run);
-  SetMode(directory.Path(), 0755);
-  SetMode(directory.File("save5"), 0755);
   EXPECT_EQ(directory.Read("save5/page01.sav"), page1);
   EXPECT_EQ(std::distance(fs::directory_iterator(directory.File("save5")), fs::directory_iterator()), 1);
 }
