@@ -43,7 +43,7 @@ std::string ProblemWith(const std::string& path) {
 
 void Report(const std::string& path, const std::string& problem) {
   static std::string reported;
-  std::string line = "gumleaf: " + path + " " + problem + "; left alone, so the single-instance guard is off\n";
+  std::string line = "gumleaf: the single-instance guard is off: " + path + " " + problem + "\n";
   std::lock_guard lock{stateLock};
   if (line == reported) return;
   reported = line;

@@ -368,8 +368,7 @@ TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
     EXPECT_EQ(PrivateRuntimeDirectory(), "");
     std::string told = ::testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(told, "gumleaf: " + at.string() + " " + plant.reason +
-                        "; left alone, so the single-instance guard is off\n");
+    EXPECT_EQ(told, "gumleaf: the single-instance guard is off: " + at.string() + " " + plant.reason + "\n");
     EXPECT_EQ(snapshot(), before);
   }
 }
