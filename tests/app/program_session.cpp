@@ -156,7 +156,8 @@ void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
                        std::optional<uid_t> asUser) {
-  std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
+  if (runtimeDirectory.empty()) m_ownRuntimeDirectory = MakeRuntimeDirectory();
+  const std::string runtime = runtimeDirectory.empty() ? m_ownRuntimeDirectory : runtimeDirectory;
   if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
   m_pid = fork();
   if (m_pid != 0) return;
@@ -184,6 +185,8 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  std::error_code ignored;
+  if (!m_ownRuntimeDirectory.empty()) fs::remove_all(m_ownRuntimeDirectory, ignored);
 }
 
 bool ProgramRun::Running() {

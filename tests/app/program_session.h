@@ -73,6 +73,8 @@ class ProgramRun {
  private:
   pid_t m_pid{-1};
   int m_exitCode{-1};
+  // The runtime directory made for this run alone, removed with it.
+  std::string m_ownRuntimeDirectory;
 };
 
 // The display shared by the tests of one program, with the helpers that act on it.
