@@ -10,6 +10,7 @@
 #include "pages/corner_pieces.h"
 #include "pages/page_counter.h"
 #include "screens/file_catalogue.h"
+#include "settings/album_settings.h"
 #include "settings/dialog_template.h"
 #include "settings/log.h"
 
@@ -65,8 +66,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   animDoc.SetUpPage(mainWindow, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
   animDoc.LoadPage();
 
-  MidiManager.StartMIDI(MusicFiles, mainWindow);
-  MidiManager.InitializedMIDI();
+  // Without its start, activations never start the song either.
+  if (albumSettings.MusicOn()) {
+    MidiManager.StartMIDI(MusicFiles, mainWindow);
+    MidiManager.InitializedMIDI();
+  }
   WriteLog("MidiManager.InitializedMIDI() ******;");
   FillDialogTemplateTable();
 
