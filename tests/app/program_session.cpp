@@ -152,7 +152,8 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-                       std::vector<std::string> environment, std::string runtimeDirectory) {
+                       std::vector<std::string> environment, std::string runtimeDirectory,
+                       std::vector<std::string> arguments) {
   std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
   m_pid = fork();
   if (m_pid != 0) return;
@@ -163,11 +164,17 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
   setenv("GUMLEAF_BACKEND", "sdl", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  // Settings of this machine or its user never reach a test that sets none.
+  setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
   for (const std::string& variable : environment) {
     size_t equals = variable.find('=');
     setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
   }
-  execl(ProgramPath().c_str(), "gumleaf5", static_cast<char*>(nullptr));
+  std::vector<char*> argv{const_cast<char*>("gumleaf5")};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(ProgramPath().c_str(), argv.data());
   _exit(127);
 }
 

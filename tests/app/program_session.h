@@ -52,10 +52,12 @@ class ProgramDirectory {
 class ProgramRun {
  public:
   // Starts the program in the directory, on the display, with extra
-  // environment variables ("NAME=value"). Runs that must see each other as
-  // instances share a runtime directory; by default each has its own.
+  // environment variables ("NAME=value") and command-line arguments. Runs
+  // that must see each other as instances share a runtime directory; by
+  // default each has its own.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-             std::vector<std::string> environment = {}, std::string runtimeDirectory = {});
+             std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
+             std::vector<std::string> arguments = {});
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;

@@ -39,6 +39,7 @@ class HeadlessDriver final : public Driver {
     std::lock_guard lock{m_mutex};
     m_title = title ? title : "";
   }
+  void SetDecorated(bool) override {}
   void SetIcon(const uint32_t*, int, int) override {}
 
   void Present(const gdi::Surface& picture, const std::vector<RECT>& changed) override {
