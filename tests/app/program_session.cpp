@@ -151,30 +151,39 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
+ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becomeProgram); }
+
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
-                       std::vector<std::string> arguments) {
-  std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
+                       std::vector<std::string> arguments)
+    : m_ownRuntime{runtimeDirectory.empty() ? MakeRuntimeDirectory() : std::string{}} {
+  const std::string runtime = runtimeDirectory.empty() ? m_ownRuntime : runtimeDirectory;
+  Start([&] {
+    if (chdir(directory.Path().c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("GUMLEAF_BACKEND", "sdl", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // Settings of this machine or its user never reach a test that sets none.
+    setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
+    for (const std::string& variable : environment) {
+      size_t equals = variable.find('=');
+      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<char*> argv{const_cast<char*>("gumleaf5")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(ProgramPath().c_str(), argv.data());
+  });
+}
+
+void ProgramRun::Start(const std::function<void()>& becomeProgram) {
   m_pid = fork();
   if (m_pid != 0) return;
   // A test that dies takes its program with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (chdir(directory.Path().c_str()) != 0) _exit(126);
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("GUMLEAF_BACKEND", "sdl", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  // Settings of this machine or its user never reach a test that sets none.
-  setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
-  for (const std::string& variable : environment) {
-    size_t equals = variable.find('=');
-    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
-  std::vector<char*> argv{const_cast<char*>("gumleaf5")};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  execv(ProgramPath().c_str(), argv.data());
+  becomeProgram();
   _exit(127);
 }
 
@@ -183,6 +192,8 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  std::error_code ignored;
+  if (!m_ownRuntime.empty()) fs::remove_all(m_ownRuntime, ignored);
 }
 
 bool ProgramRun::Running() {

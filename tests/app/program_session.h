@@ -58,6 +58,8 @@ class ProgramRun {
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
              std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
              std::vector<std::string> arguments = {});
+  // Runs `becomeProgram` in a child process; it sets the process up and execs.
+  explicit ProgramRun(const std::function<void()>& becomeProgram);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -68,6 +70,9 @@ class ProgramRun {
   pid_t Pid() const { return m_pid; }
 
  private:
+  void Start(const std::function<void()>& becomeProgram);
+
+  std::string m_ownRuntime;  // made for this run alone, removed with it
   pid_t m_pid{-1};
   int m_exitCode{-1};
 };
