@@ -89,7 +89,7 @@ int PrepareAlbumFolder(const std::string& dataHome, const std::string& installed
   }
   if ((status.st_uid != geteuid() && status.st_uid != 0) || (WritableByOthers(status) && !(status.st_mode & S_ISVTX))) {
     close(parent);
-    error = dataHome + " is open to other users";
+    error = dataHome + " must belong to you and be writable by you alone";
     return -1;
   }
   const std::string path = dataHome + "/" + FolderName;
@@ -106,7 +106,7 @@ int PrepareAlbumFolder(const std::string& dataHome, const std::string& installed
   }
   if (fstat(folder, &status) != 0 || status.st_uid != geteuid() || WritableByOthers(status)) {
     close(folder);
-    error = path + " is not your own private folder";
+    error = path + " must be your own folder, writable by you alone";
     return -1;
   }
   for (const char* name : InstalledEntries) {
