@@ -71,14 +71,18 @@ class ParentOptions : public ::testing::Test {
     e2e::Person person(display);
     EXPECT_TRUE(ShowsSomething(person.WaitFor(ShowsSomething))) << "no window";
     person.MoveTo(512, 3);
-    Pause(300);
+    person.WaitForChange(Screen{});
     return run;
   }
 
-  void StartStickers(const e2e::Person& person) {
+  // Waits for the last of the sticker buttons and a still screen.
+  Screen StartStickers(const e2e::Person& person) {
+    static const e2e::DataImage lastFace("b0128");
+    const Screen title = person.Look();
     person.Key("Return");
-    Pause(800);
+    person.WaitFor([](const Screen& s) { return e2e::MatchingPixels(s, 949, 109, lastFace, 0, 0, 60, 60) == 3600; });
     person.MoveTo(512, 3);
+    return person.WaitForChange(title);
   }
 
   void PlaceSticker(const e2e::Person& person) {
@@ -161,17 +165,14 @@ TEST_F(ParentOptions, NoPrintLeavesPrintButtonAndPWithoutADialog) {
     ProgramDirectory directory;
     auto run = Start(*display, directory, printing ? std::vector<std::string>{} : std::vector<std::string>{"--noprint"},
                      {"CUPS_SERVER=" + directory.File("no-cups.sock")});
-    StartStickers(person);
-    const Screen before = person.Look();
+    const Screen before = StartStickers(person);
     person.Key("p");
-    Pause(1000);
-    EXPECT_EQ(person.Look().pixels != before.pixels, printing) << "the print dialog";
+    EXPECT_EQ(person.WaitForChange(before, printing ? 5000 : 1500).pixels != before.pixels, printing)
+        << "the print dialog";
     if (printing) continue;
     person.Click(PrintButtonX, PrintButtonY);
-    Pause(1000);
     person.MoveTo(512, 3);
-    Pause(200);
-    EXPECT_TRUE(person.Look().pixels == before.pixels) << "the print dialog after a click";
+    EXPECT_TRUE(person.WaitForChange(before, 1500).pixels == before.pixels) << "the print dialog after a click";
   }
 }
 

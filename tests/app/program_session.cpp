@@ -250,6 +250,19 @@ Screen Person::WaitFor(const std::function<bool(const Screen&)>& condition, int 
   return screen;
 }
 
+Screen Person::WaitForChange(const Screen& before, int milliseconds) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  Screen previous = before;
+  Screen screen;
+  do {
+    Pause(100);
+    screen = Look();
+    if (!screen.Empty() && screen.pixels != before.pixels && screen.pixels == previous.pixels) return screen;
+    previous = screen;
+  } while (std::chrono::steady_clock::now() < end);
+  return screen;
+}
+
 bool Person::Save(const std::string& path) const { return m_display.Screenshot(path); }
 
 }  // namespace e2e

@@ -90,6 +90,9 @@ class Person {
   Screen Look() const;
   // Looks until the screen fulfils the condition; the last look either way.
   Screen WaitFor(const std::function<bool(const Screen&)>& condition, int milliseconds = 5000) const;
+  // Looks until the screen shows something other than `before` and holds
+  // still (two looks alike); the last look either way.
+  Screen WaitForChange(const Screen& before, int milliseconds = 5000) const;
   bool Save(const std::string& path) const;
 
  private:

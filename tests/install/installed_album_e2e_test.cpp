@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -156,23 +157,26 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
   const fs::path annAlbum = fs::path(ann.home) / ".local/share/gumleaf5";
   const fs::path bobAlbum = fs::path(bob.home) / "data/gumleaf5";
 
+  // Each step changes the screen: the next comes when it has settled.
+  auto step = [&](const std::function<void()>& act) {
+    const e2e::Screen before = person.Look();
+    act();
+    person.WaitForChange(before);
+  };
   {  // Ann's first start, with the first-use help of a new sticker and of moving it.
     auto run = Run(*display, ann);
     ASSERT_TRUE(ShowsSomething(person.WaitFor(ShowsSomething))) << "no window";
     person.MoveTo(512, 3);
-    Pause(300);
-    person.Key("Return");
-    Pause(800);
-    person.Click(45, 139);
-    Pause(500);
-    person.Key("Return");
-    Pause(300);
-    person.MoveTo(400, 300);
-    Pause(60);
-    person.Click(400, 300);
-    Pause(500);
-    person.Key("Return");
-    Pause(300);
+    person.WaitForChange(e2e::Screen{});
+    step([&] { person.Key("Return"); });
+    step([&] { person.Click(45, 139); });
+    step([&] { person.Key("Return"); });
+    step([&] {
+      person.MoveTo(400, 300);
+      Pause(60);
+      person.Click(400, 300);
+    });
+    step([&] { person.Key("Return"); });
     person.MoveTo(512, 3);
     person.Key("q");
     EXPECT_EQ(run->WaitForExit(5000), 0);
@@ -193,10 +197,13 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
       Pause(300);
     }
     auto run = Run(*display, bob, {"XDG_DATA_HOME=" + bob.home + "/data"});
-    Pause(1500);
+    // His title screen looks like hers: wait for a second window of the album.
+    const std::string windows = "DISPLAY=" + display->Name() + " xdotool search --name '^Gumleaf 5$' | wc -l";
+    for (int waited = 0; waited < 5000 && std::stoi("0" + Output(windows)) < (annAgain ? 2 : 1); waited += 100)
+      Pause(100);
     person.MoveTo(512, 3);
-    person.Key("Return");
-    Pause(800);
+    person.WaitForChange(e2e::Screen{});
+    step([&] { person.Key("Return"); });
     person.MoveTo(512, 3);
     person.Key("q");
     EXPECT_EQ(run->WaitForExit(5000), 0);
