@@ -105,7 +105,8 @@ class AlbumFiles : public ::testing::Test {
   }
 
   std::unique_ptr<ProgramRun> StartStickers(const ProgramDirectory& directory, std::optional<uid_t> user = {}) {
-    auto run = std::make_unique<ProgramRun>(*display, directory, std::vector<std::string>{}, std::string{}, user);
+    auto run = std::make_unique<ProgramRun>(*display, directory, std::vector<std::string>{}, std::string{},
+                                            std::vector<std::string>{}, user);
     static const DataImage startButton("b0013");
     auto title = [](const Screen& s) { return Shows(s, 450, 538, startButton, 0xFFFFFFFF, 124, 50) > 0.99; };
     EXPECT_TRUE(title(person->WaitFor(title))) << "no title screen";
