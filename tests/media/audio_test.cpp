@@ -85,10 +85,7 @@ TEST_F(AudioTest, ACutSoundFadesOutInAFewMillisecondsWithoutAStep) {
   ASSERT_GE(first, 0);
   // Cut dead, the level (0.5) would be one step; the rise and the fade are
   // a 220th of it a sample.
-  double largest = 0;
-  for (int64_t i = 2; i < 2 * m_audio.Frames(); ++i)
-    largest = std::max(largest, std::abs(m_audio.samples[i] - m_audio.samples[i - 2]) / 32768.0);
-  EXPECT_LT(largest, 0.01);
+  EXPECT_LT(m_audio.LargestStep(0, m_audio.Frames()), 0.01);
   // Between the cut and the stop, one sound: the one cut off is gone within
   // the block that starts the new one (10 ms) and its fade.
   const int64_t settled = marks["cut"] + 60 * kMs;
