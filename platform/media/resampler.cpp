@@ -15,9 +15,9 @@ namespace {
 constexpr double kBeta = 10.06;
 constexpr double kTapsTimesTransition = (100.0 - 7.95) / (2.285 * 2 * std::numbers::pi);
 constexpr double kPassband = 0.90;  // of the lower rate's half
-// Rate pairs that are not small multiples of each other (44100 from 48001)
-// place each output sample at the phase at or before its exact position, of
-// this many: a time error well below the sources' own resolution.
+// Rates without a small common measure (48001 and 44100) need more phases
+// than this: the taps are then interpolated between the nearest two of this
+// many, which is closer than a 16-bit sample can tell.
 constexpr int64_t kMaxPhases = 1024;
 
 // The modified Bessel function I0, by its power series.
@@ -57,9 +57,10 @@ std::vector<float> Resample(std::span<const float> input, int fromRate, int toRa
 
   // Per phase, the taps for input samples first - half + 1 .. first + half,
   // where first is the input sample at or before the output's position; each
-  // phase sums to one, so a steady level stays exactly that level.
-  std::vector<float> table(static_cast<size_t>(rows * taps));
-  for (int64_t phase = 0; phase < rows; ++phase) {
+  // phase sums to one, so a steady level stays exactly that level. The last
+  // row, a whole sample on, is there to interpolate towards.
+  std::vector<float> table(static_cast<size_t>((rows + 1) * taps));
+  for (int64_t phase = 0; phase <= rows; ++phase) {
     const double offset = static_cast<double>(phase) / static_cast<double>(rows);
     float* row = table.data() + phase * taps;
     double sum = 0.0;
@@ -73,12 +74,18 @@ std::vector<float> Resample(std::span<const float> input, int fromRate, int toRa
   for (int64_t i = 0; i < outFrames; ++i) {
     const int64_t position = i * step;
     const int64_t first = position / phases;
-    const float* row = table.data() + (position % phases) * rows / phases * taps;
+    // Exact, with a fraction of 0, whenever every phase has its row.
+    const double at = static_cast<double>(position % phases) * static_cast<double>(rows) / static_cast<double>(phases);
+    const int64_t lower = static_cast<int64_t>(at);
+    const float fraction = static_cast<float>(at - static_cast<double>(lower));
+    const float* row = table.data() + lower * taps;
+    const float* next = row + taps;
     const int64_t from = first - half + 1;
     // The input is silent beyond its ends.
     const int64_t begin = std::max<int64_t>(0, -from), end = std::min<int64_t>(taps, inFrames - from);
     double sum = 0.0;
-    for (int64_t k = begin; k < end; ++k) sum += row[k] * input[static_cast<size_t>(from + k)];
+    for (int64_t k = begin; k < end; ++k)
+      sum += (row[k] + fraction * (next[k] - row[k])) * input[static_cast<size_t>(from + k)];
     output[static_cast<size_t>(i)] = static_cast<float>(sum);
   }
   return output;

@@ -108,7 +108,9 @@ TEST_P(Conversion, NothingAppearsAboveTheLowerRatesBand) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, Conversion,
                          ::testing::Values(Rates{22050, 44100}, Rates{11025, 44100}, Rates{22050, 48000},
-                                           Rates{48000, 44100}, Rates{44100, 22050}),
+                                           Rates{48000, 44100}, Rates{44100, 22050},
+                                           // no small common measure: more phases than the filter keeps
+                                           Rates{22051, 44100}, Rates{48001, 44100}),
                          [](const auto& info) {
                            return std::to_string(info.param.from) + "to" + std::to_string(info.param.to);
                          });
