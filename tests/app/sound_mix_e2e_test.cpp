@@ -4,6 +4,7 @@
 // other too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -25,10 +26,10 @@ constexpr int64_t kMs = kAudioRate / 1000;
 double Db(double level) { return 20 * std::log10(std::max(level, 1e-10)); }
 
 // Stretches of sound: 10 ms windows louder than -60 dBFS, run together.
-std::vector<std::pair<int64_t, int64_t>> Sounds(const RawAudio& audio, int64_t from) {
+std::vector<std::pair<int64_t, int64_t>> Sounds(const RawAudio& audio) {
   std::vector<std::pair<int64_t, int64_t>> sounds;
   const int64_t window = 10 * kMs;
-  for (int64_t at = from; at + window <= audio.Frames(); at += window) {
+  for (int64_t at = 0; at + window <= audio.Frames(); at += window) {
     if (audio.Rms(at, at + window) < 1e-3) continue;
     if (!sounds.empty() && sounds.back().second == at)
       sounds.back().second = at + window;
@@ -153,7 +154,7 @@ TEST(SoundMix, SongAndEffectsAreBalancedUnclippedAndClean) {
   const double songRms = Db(song.Rms(songStart, songAlone));
   const double songPeak = Db(song.Peak(songStart, songAlone));
   const double songStep = song.LargestStep(songStart, songAlone);
-  const auto sounds = Sounds(effects, 0);
+  const auto sounds = Sounds(effects);
   ASSERT_GE(sounds.size(), 6u) << "the effects play";
   const std::vector<int> peel = Effect("peel.wav");
   int cuts = 0;
