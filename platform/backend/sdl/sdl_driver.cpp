@@ -90,6 +90,8 @@ class SdlDriver final : public Driver {
     if (m_window) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
@@ -173,6 +175,7 @@ class SdlDriver final : public Driver {
   }
 
   bool PollEvent(Event& event) override {
+    ComeBackToFullscreen();
     SDL_Event e;
     while (m_window && SDL_PollEvent(&e))
       if (Convert(e, event)) return true;
@@ -181,6 +184,7 @@ class SdlDriver final : public Driver {
 
   bool WaitEvent(Event& event, int timeoutMs) override {
     if (!m_window) return false;
+    ComeBackToFullscreen();
     Uint32 start = SDL_GetTicks();
     for (;;) {
       if (SettledFocus(event)) return true;
@@ -200,7 +204,7 @@ class SdlDriver final : public Driver {
     if (!m_initialised || m_wakePending.exchange(true)) return;
     SDL_Event e{};
     e.type = m_wakeEvent;
-    // Not queued (a full queue): the next Wake must try again.
+    // Not queued (a full queue, a filter): the next Wake must try again.
     if (SDL_PushEvent(&e) != 1) m_wakePending = false;
   }
 
@@ -280,6 +284,16 @@ class SdlDriver final : public Driver {
 
   bool SetFullscreen(bool fullscreen) override {
     if (!m_window) return false;
+    m_backToFullscreen = false;
+    return SwitchFullscreen(fullscreen);
+  }
+
+  bool IsFullscreen() const override {
+    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+
+ private:
+  bool SwitchFullscreen(bool fullscreen) {
     if (fullscreen == IsFullscreen()) return true;
     bool ok = fullscreen ? EnterFullscreen() : LeaveFullscreen();
     KeepSettling();  // a mode change holds SDL's next focus change back
@@ -288,11 +302,29 @@ class SdlDriver final : public Driver {
     return ok;
   }
 
-  bool IsFullscreen() const override {
-    return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  // A full-screen window gives the display its own mode back and goes to the
+  // task bar while another application has the focus, as full-screen programs
+  // do. SDL would do it too, but then it comes back to full screen inside
+  // restoring the window, before the focus reaches us, and waits there for
+  // the window manager; so the driver does it, and comes back once the layer
+  // has heard of the focus.
+  void OnFocusChanged(bool focused) {
+    if (!focused && IsFullscreen()) {
+      SwitchFullscreen(false);
+      SDL_MinimizeWindow(m_window);
+      m_backToFullscreen = true;
+    } else if (focused && m_backToFullscreen) {
+      m_comeBackNow = true;
+    }
   }
 
- private:
+  void ComeBackToFullscreen() {
+    if (!m_comeBackNow) return;
+    m_comeBackNow = false;
+    if (m_backToFullscreen) SwitchFullscreen(true);
+    m_backToFullscreen = false;
+  }
+
   // SDL's X11 backend holds a focus change back for a moment after a display
   // mode change (SDL makes one itself whenever a full-screen window is
   // restored) and hands it out only from a later pump; it forgets the mode
@@ -326,6 +358,7 @@ class SdlDriver final : public Driver {
   bool ReportFocus(bool focused, Event& event) {
     if (m_reportedFocus == focused) return false;
     m_reportedFocus = focused;
+    OnFocusChanged(focused);
     event.type = focused ? EventType::FocusGained : EventType::FocusLost;
     return true;
   }
@@ -516,6 +549,8 @@ class SdlDriver final : public Driver {
   Uint32 m_settlingUntil{0};  // SDL ticks; 0 while nothing settles
   std::optional<bool> m_windowSystemFocus;  // as the last focus change of the window system left it
   std::optional<bool> m_reportedFocus;      // as the last FocusGained or FocusLost said
+  bool m_backToFullscreen{false};  // left full screen when the focus went
+  bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
   int m_width{0};
   int m_height{0};
   SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window
