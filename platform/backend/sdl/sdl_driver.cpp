@@ -330,8 +330,8 @@ class SdlDriver final : public Driver {
   }
 
   // SDL's X11 backend holds a focus change back for a moment after a display
-  // mode change (SDL makes one itself whenever a full-screen window is
-  // restored) and hands it out only from a later pump; it forgets the mode
+  // mode change (SDL makes one itself whenever a full-screen window is hidden
+  // or shown) and hands it out only from a later pump; it forgets the mode
   // change only in a pump after that moment, too. A wait that blocks until the
   // X connection has something new would keep both until the next input. So
   // the window system's own focus changes are watched: a gain is handed out
