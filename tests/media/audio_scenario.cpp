@@ -312,7 +312,7 @@ int Early(bool resetAtOnce) {
   }
   for (int i = 0; i < 3000 && !hooks::SynthesiserReady(); ++i) Wait(1);
   Mark("ready");
-  Wait(300);
+  Wait(500);
   Mark("end");
   if (!resetAtOnce) midiOutClose(out);
   return 0;
