@@ -1,5 +1,6 @@
 #include "tests/app/program_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -152,13 +153,19 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-                       std::vector<std::string> environment, std::string runtimeDirectory) {
-  std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
+                       std::vector<std::string> environment, std::string runtimeDirectory,
+                       const std::string& errorsTo) {
+  if (runtimeDirectory.empty()) m_ownRuntimeDirectory = MakeRuntimeDirectory();
+  const std::string& runtime = runtimeDirectory.empty() ? m_ownRuntimeDirectory : runtimeDirectory;
   m_pid = fork();
   if (m_pid != 0) return;
   // A test that dies takes its program with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (chdir(directory.Path().c_str()) != 0) _exit(126);
+  if (!errorsTo.empty()) {
+    const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
+  }
   setenv("DISPLAY", display.Name().c_str(), 1);
   setenv("GUMLEAF_BACKEND", "sdl", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -176,6 +183,8 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  std::error_code ignored;
+  if (!m_ownRuntimeDirectory.empty()) fs::remove_all(m_ownRuntimeDirectory, ignored);
 }
 
 bool ProgramRun::Running() {

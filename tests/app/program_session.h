@@ -53,9 +53,11 @@ class ProgramRun {
  public:
   // Starts the program in the directory, on the display, with extra
   // environment variables ("NAME=value"). Runs that must see each other as
-  // instances share a runtime directory; by default each has its own.
+  // instances share a runtime directory; by default each has its own. Its
+  // standard error goes to the file `errorsTo` when one is named.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-             std::vector<std::string> environment = {}, std::string runtimeDirectory = {});
+             std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
+             const std::string& errorsTo = {});
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -68,6 +70,7 @@ class ProgramRun {
  private:
   pid_t m_pid{-1};
   int m_exitCode{-1};
+  std::string m_ownRuntimeDirectory;  // made for this run alone, removed with it
 };
 
 // The display shared by the tests of one program, with the helpers that act on it.
