@@ -23,6 +23,10 @@ constexpr int MostSpritesOnPage = 100 + CornerPiecesOnPage;
 
 int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
 
+// Before a command rebuilds the page or shows a dialog over it, a sticker
+// being placed or moved is dropped where it is, on the page it was taken on.
+void DropHeldSticker() { animView.EndDrag(PageWindowHandle()); }
+
 }  // namespace
 
 int MainWindowHandler::OnCommand(HWND window, int32_t id) {
@@ -38,6 +42,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       PostMessageA(window, WM_CLOSE, 0, 0);
       return 0;
     case IDM_PRINT: {
+      DropHeldSticker();
       WriteLog("IDM_PRINT  %i", IDM_PRINT);
       animDoc.TurnPage(2);
       { CPrinter printer(window, "Gumleaf: Printing"); }
@@ -46,6 +51,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     }
     case IDM_CLEAR:
+      DropHeldSticker();
       stickerScreen.SetCurrentTool(NoControl);
       if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
       animView.ClearAll();
@@ -57,6 +63,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
     case IDM_REMOVE:
       return OnToolCommand(window, id, ShowRemoveHelp, "RemoveStkrDialogBkg", CursorRemove);
     case IDM_INFO:
+      DropHeldSticker();
       WriteLog("IDM_INFO");
       animDoc.TurnPage(2);
       ShowBitmapDialog(window, 0, BitmapDialogProc, "AboutDialogBkg");
@@ -64,6 +71,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     case IDM_PAGE_PREV:
     case IDM_PAGE_NEXT: {
+      DropHeldSticker();
       animDoc.TurnPage(id == IDM_PAGE_PREV ? 0 : 1);
       HDC dc = GetDC(window);
       stickerScreen.DrawPageLabel(dc);
@@ -113,6 +121,7 @@ int MainWindowHandler::OnTabCommand(HWND window, int32_t id) {
 }
 
 int MainWindowHandler::OnStickerCommand(HWND window, int32_t id) {
+  DropHeldSticker();
   stickerScreen.SetCurrentTool(NoControl);
   if (SpritesOnPage() >= MostSpritesOnPage) {
     ShowBitmapDialog(window, 0, BitmapDialogProc, "NoMoreDialogBkg");
