@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_video_start.h"
 #include "platform/user/user.h"
 
 namespace platform::backend {
@@ -85,18 +87,21 @@ class SdlDriver final : public Driver {
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  bool OpenScreen(int width, int height) override {
+  bool OpenScreen(int width, int height, std::string& problem) override {
     if (m_window) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!StartSdlVideo(problem)) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
     m_width = width;
     m_height = height;
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!m_window) return false;
+    if (!m_window) {
+      problem = SDL_GetError();
+      return false;
+    }
     SDL_StopTextInput();
     UpdateScale();
     return true;
