@@ -1,5 +1,7 @@
-// How the album ends when it can't begin (no display).
+// How the album ends when it can't begin (no display) and when the session
+// around it ends (a hang-up).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,6 +56,18 @@ TEST_F(Album, WithoutADisplayItSaysWhyOnceAndEndsAtOnceLeavingTheNextStartFree) 
   auto run = Start(directory, {}, runtime.path);
   StartStickers();
   Quit(*run);
+}
+
+TEST_F(Album, AHangUpSavesThePageAndEndsWithZero) {
+  ProgramDirectory directory;
+  directory.SkipFirstUseHelp();
+  auto run = Start(directory);
+  StartStickers();
+  PlaceSticker(1, 500, 400);
+  kill(run->Pid(), SIGHUP);
+  EXPECT_EQ(run->WaitForExit(5000), 0);
+  const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/sdl_video_start.h"
 
 #include <SDL.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -59,6 +60,20 @@ std::string DisplayProblem(std::string printed) {
   return problem + (display && *display ? std::string{" (DISPLAY="} + display + ")" : " (DISPLAY is not set)");
 }
 
+// SDL turns SIGTERM into a close request; a hang-up (the session ended, the
+// terminal closed) ends the program the same way. A hang-up ignored from the
+// start (nohup) stays ignored.
+void HangUpAsTerminate(int) { raise(SIGTERM); }
+
+void HandleHangUpAsTerminate() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction action {};
+  action.sa_handler = HangUpAsTerminate;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 bool StartSdlVideo(std::string& problem) {
@@ -69,6 +84,7 @@ bool StartSdlVideo(std::string& problem) {
     problem = DisplayProblem(printed);
     return false;
   }
+  HandleHangUpAsTerminate();
   return true;
 }
 
