@@ -7,7 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,10 @@ namespace {
 
 using namespace album_e2e;
 
-// The sticker follows the pointer to here before the interruption.
+// A dog to hold lies centred here; the one held or placed follows the
+// pointer to (HeldX, HeldY) before the interruption.
+constexpr int LyingX = 300;
+constexpr int LyingY = 250;
 constexpr int HeldX = 500;
 constexpr int HeldY = 400;
 
@@ -25,11 +28,10 @@ class HeldSticker : public Album {
  protected:
   const DataImage dog{"s0101"};
 
-  // A dog on the page to hold, or the first sticker button's dog to place,
-  // brought to (HeldX, HeldY).
+  // The dog lying on the page to hold, or the first sticker button's dog to place.
   void TakeTheDog(bool holding) {
     if (holding) {
-      person->MoveTo(300, 250);
+      person->MoveTo(LyingX, LyingY);
       Pause(40);
       person->Press();
     } else {
@@ -71,13 +73,15 @@ struct Interruption {
   int pageAfter;  // 0: the page stays
 };
 
+void PrintTo(const Interruption& row, std::ostream* out) { *out << row.name; }
+
 class PageRebuild : public HeldSticker, public ::testing::WithParamInterface<Interruption> {};
 
 TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   const Interruption& row = GetParam();
   ProgramDirectory directory;
   directory.SkipFirstUseHelp();
-  const POINT lying = CentredOn(dog, 300, 250);
+  const POINT lying = CentredOn(dog, LyingX, LyingY);
   if (row.holding) directory.Write("save5/page01.sav", SaveFile({{0, lying.x, lying.y, 11, 0}}));
   auto run = Start(directory);
   StartStickers();
