@@ -4,6 +4,8 @@
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "app/page_window.h"
+#include "app/parent_controls.h"
+#include "app/save_failure_notice.h"
 #include "music/midi_manager.h"
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
@@ -42,6 +44,7 @@ void MainWindowHandler::OnPaint(HWND window) {
 
 void MainWindowHandler::OnClose(HWND window) {
   animDoc.TurnPage(2);
+  OfferRetryForUnsavedPages(window);
   MidiManager.StopMIDI();
   // Its window goes with the main window.
   delete pageWindow;
@@ -59,6 +62,7 @@ void MainWindowHandler::OnDrawItem(int32_t id, const DRAWITEMSTRUCT* item) {
 }
 
 void MainWindowHandler::OnKeyDown(HWND window, UINT virtualKey) {
+  if (HandleParentKey(window, virtualKey)) return;
   if (screenState == ScreenTitle) {
     if (virtualKey == VK_RETURN || virtualKey == VK_SPACE) PostMessageA(window, WM_COMMAND, IDM_START, 0);
     return;
@@ -109,7 +113,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       mainWindowHandler.OnPaint(window);
       return 0;
     case WM_CLOSE:
-      mainWindowHandler.OnClose(window);
+      // Bye, Q, Alt+F4 and the desktop's close all arrive here.
+      if (ClosingAllowed()) mainWindowHandler.OnClose(window);
       return 0;
     case WM_ERASEBKGND:
       // The screens paint every pixel.
@@ -133,8 +138,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_CHAR:
       return 0;
-    case WM_COMMAND:
-      return mainWindowHandler.OnCommand(window, LOWORD(wParam));
+    case WM_COMMAND: {
+      const int handled = mainWindowHandler.OnCommand(window, LOWORD(wParam));
+      // Every command that saves the page ends here, after its own dialogs.
+      NoticeFirstSaveFailure(window);
+      return handled;
+    }
     case WM_MOUSEMOVE:
       if (GetFocus() != window) SetFocus(window);
       return 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,7 @@ TEST_F(Album, ASecondStartBringsTheFirstToTheFrontAndEndsWithZero) {
   display->Run("pkill -x xmessage");
   StartStickers();
   Quit(*first);
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(Album, AMissingDataFileIsReportedAndNoMainWindowComes) {

@@ -44,7 +44,7 @@ TEST_F(Album, WithoutADisplayItSaysWhyOnceAndEndsAtOnceLeavingTheNextStartFree) 
   const std::string noDisplay = UnusedDisplay();
   const std::string errors = directory.File("errors.txt");
   {
-    ProgramRun blind(*display, directory, {"DISPLAY=" + noDisplay}, runtime.path, errors);
+    ProgramRun blind(*display, directory, {"DISPLAY=" + noDisplay}, runtime.path, {}, std::nullopt, errors);
     EXPECT_EQ(blind.WaitForExit(1000), 1);
   }
   const std::vector<std::string> said = Lines(errors);

@@ -1,6 +1,7 @@
 #include "tests/app/program_session.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -152,29 +153,51 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
+ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becomeProgram); }
+
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
-                       const std::string& errorsTo) {
-  if (runtimeDirectory.empty()) m_ownRuntimeDirectory = MakeRuntimeDirectory();
-  const std::string& runtime = runtimeDirectory.empty() ? m_ownRuntimeDirectory : runtimeDirectory;
+                       std::vector<std::string> arguments, std::optional<uid_t> asUser,
+                       const std::string& errorsTo)
+    : m_ownRuntime{runtimeDirectory.empty() ? MakeRuntimeDirectory() : std::string{}} {
+  const std::string runtime = runtimeDirectory.empty() ? m_ownRuntime : runtimeDirectory;
+  if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
+  Start([&] {
+    // Opened while still root: the user need not reach the build folder.
+    const int program = open(ProgramPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (asUser) {
+      if (setgroups(0, nullptr) != 0 || setgid(*asUser) != 0 || setuid(*asUser) != 0) _exit(126);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // the change of user cleared it
+    }
+    if (chdir(directory.Path().c_str()) != 0) _exit(126);
+    if (!errorsTo.empty()) {
+      const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
+    }
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("GUMLEAF_BACKEND", "sdl", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // Settings of this machine or its user never reach a test that sets none.
+    setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
+    for (const std::string& variable : environment) {
+      size_t equals = variable.find('=');
+      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<char*> argv{const_cast<char*>("gumleaf5")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    fexecve(program, argv.data(), environ);
+  });
+}
+
+void ProgramRun::Start(const std::function<void()>& becomeProgram) {
   m_pid = fork();
   if (m_pid != 0) return;
   // A test that dies takes its program with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (chdir(directory.Path().c_str()) != 0) _exit(126);
-  if (!errorsTo.empty()) {
-    const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
-  }
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("GUMLEAF_BACKEND", "sdl", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  for (const std::string& variable : environment) {
-    size_t equals = variable.find('=');
-    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
-  execl(ProgramPath().c_str(), "gumleaf5", static_cast<char*>(nullptr));
+  becomeProgram();
   _exit(127);
 }
 
@@ -184,7 +207,7 @@ ProgramRun::~ProgramRun() {
     waitpid(m_pid, nullptr, 0);
   }
   std::error_code ignored;
-  if (!m_ownRuntimeDirectory.empty()) fs::remove_all(m_ownRuntimeDirectory, ignored);
+  if (!m_ownRuntime.empty()) fs::remove_all(m_ownRuntime, ignored);
 }
 
 bool ProgramRun::Running() {
@@ -237,6 +260,19 @@ Screen Person::WaitFor(const std::function<bool(const Screen&)>& condition, int 
     screen = Look();
     if (!screen.Empty() && condition(screen)) return screen;
     Pause(40);
+  } while (std::chrono::steady_clock::now() < end);
+  return screen;
+}
+
+Screen Person::WaitForChange(const Screen& before, int milliseconds) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  Screen previous = before;
+  Screen screen;
+  do {
+    Pause(100);
+    screen = Look();
+    if (!screen.Empty() && screen.pixels != before.pixels && screen.pixels == previous.pixels) return screen;
+    previous = screen;
   } while (std::chrono::steady_clock::now() < end);
   return screen;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,18 @@ class ProgramDirectory {
 class ProgramRun {
  public:
   // Starts the program in the directory, on the display, with extra
-  // environment variables ("NAME=value"). Runs that must see each other as
-  // instances share a runtime directory; by default each has its own. Its
-  // standard error goes to the file `errorsTo` when one is named.
+  // environment variables ("NAME=value") and command-line arguments. Runs
+  // that must see each other as instances share a runtime directory; by
+  // default each has its own. A test run by root can start the program as
+  // another user (`asUser`, a uid that is also taken as the group), whom file
+  // modes hold as they hold a child's parent at home. Its standard error goes
+  // to the file `errorsTo` when one is named.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
              std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
+             std::vector<std::string> arguments = {}, std::optional<uid_t> asUser = std::nullopt,
              const std::string& errorsTo = {});
+  // Runs `becomeProgram` in a child process; it sets the process up and execs.
+  explicit ProgramRun(const std::function<void()>& becomeProgram);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -68,9 +75,11 @@ class ProgramRun {
   pid_t Pid() const { return m_pid; }
 
  private:
+  void Start(const std::function<void()>& becomeProgram);
+
+  std::string m_ownRuntime;  // made for this run alone, removed with it
   pid_t m_pid{-1};
   int m_exitCode{-1};
-  std::string m_ownRuntimeDirectory;  // made for this run alone, removed with it
 };
 
 // The display shared by the tests of one program, with the helpers that act on it.
@@ -86,6 +95,9 @@ class Person {
   Screen Look() const;
   // Looks until the screen fulfils the condition; the last look either way.
   Screen WaitFor(const std::function<bool(const Screen&)>& condition, int milliseconds = 5000) const;
+  // Looks until the screen shows something other than `before` and holds
+  // still (two looks alike); the last look either way.
+  Screen WaitForChange(const Screen& before, int milliseconds = 5000) const;
   bool Save(const std::string& path) const;
 
  private:
