@@ -103,7 +103,14 @@ class HeadlessDriver final : public Driver {
       m_confinement.reset();
   }
   void CaptureMouse(bool) override {}
-  void Raise() override { ++m_raises; }
+  // As a window manager that grants the request: restored, in front, focused.
+  void Raise() override {
+    ++m_raises;
+    if (m_minimized)
+      Restore();
+    else
+      Inject(Event{.type = EventType::FocusGained});
+  }
   void Minimize() override {
     if (m_minimized) return;
     m_minimized = true;
