@@ -24,6 +24,10 @@ constexpr int MostSpritesOnPage = 100 + CornerPiecesOnPage;
 
 int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
 
+// Before a command rebuilds the page or shows a dialog over it, a sticker
+// being placed or moved is dropped where it is, on the page it was taken on.
+void DropHeldSticker() { animView.EndDrag(PageWindowHandle()); }
+
 }  // namespace
 
 int MainWindowHandler::OnCommand(HWND window, int32_t id) {
@@ -43,6 +47,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
         SetFocus(window);
         return 1;
       }
+      DropHeldSticker();
       WriteLog("IDM_PRINT  %i", IDM_PRINT);
       animDoc.TurnPage(2);
       { CPrinter printer(window, "Gumleaf: Printing"); }
@@ -51,6 +56,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     }
     case IDM_CLEAR:
+      DropHeldSticker();
       stickerScreen.SetCurrentTool(NoControl);
       if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
       animView.ClearAll();
@@ -62,6 +68,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
     case IDM_REMOVE:
       return OnToolCommand(window, id, ShowRemoveHelp, "RemoveStkrDialogBkg", CursorRemove);
     case IDM_INFO:
+      DropHeldSticker();
       WriteLog("IDM_INFO");
       animDoc.TurnPage(2);
       ShowBitmapDialog(window, 0, BitmapDialogProc, "AboutDialogBkg");
@@ -69,6 +76,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     case IDM_PAGE_PREV:
     case IDM_PAGE_NEXT: {
+      DropHeldSticker();
       animDoc.TurnPage(id == IDM_PAGE_PREV ? 0 : 1);
       HDC dc = GetDC(window);
       stickerScreen.DrawPageLabel(dc);
@@ -118,6 +126,7 @@ int MainWindowHandler::OnTabCommand(HWND window, int32_t id) {
 }
 
 int MainWindowHandler::OnStickerCommand(HWND window, int32_t id) {
+  DropHeldSticker();
   stickerScreen.SetCurrentTool(NoControl);
   if (SpritesOnPage() >= MostSpritesOnPage) {
     ShowBitmapDialog(window, 0, BitmapDialogProc, "NoMoreDialogBkg");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include "platform/backend/backend.h"
@@ -21,7 +22,8 @@ int RefuseTheProgramsEvents(void*, SDL_Event* event) { return event->type < SDL_
 TEST(SdlWake, AWakeUpSdlRefusedDoesNotSilenceTheNextOnes) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::unique_ptr<platform::backend::Driver> driver = platform::backend::CreateSdlDriver();
-  ASSERT_TRUE(driver->OpenScreen(64, 48));
+  std::string problem;
+  ASSERT_TRUE(driver->OpenScreen(64, 48, problem)) << problem;
   SDL_SetEventFilter(&RefuseTheProgramsEvents, nullptr);
   driver->Wake();
   SDL_SetEventFilter(nullptr, nullptr);

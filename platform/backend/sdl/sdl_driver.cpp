@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "display_connection.h"
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_video_start.h"
 #include "platform/backend/sdl/x11_window_manager.h"
 #include "platform/user/user.h"
 
@@ -87,13 +89,13 @@ class SdlDriver final : public Driver {
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  bool OpenScreen(int width, int height) override {
+  bool OpenScreen(int width, int height, std::string& problem) override {
     if (m_window) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!StartSdlVideo(problem)) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
@@ -101,7 +103,10 @@ class SdlDriver final : public Driver {
     m_height = height;
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!m_window) return false;
+    if (!m_window) {
+      problem = SDL_GetError();
+      return false;
+    }
     SDL_StopTextInput();
     m_connection.Attach(m_window);
     UpdateScale();
