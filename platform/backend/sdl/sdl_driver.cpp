@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "display_connection.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_video_start.h"
 #include "platform/backend/sdl/x11_window_manager.h"
@@ -109,6 +110,7 @@ class SdlDriver final : public Driver {
       return false;
     }
     SDL_StopTextInput();
+    m_connection.Attach(m_window);
     UpdateScale();
     return true;
   }
@@ -187,10 +189,15 @@ class SdlDriver final : public Driver {
 
   bool PollEvent(Event& event) override {
     ComeBackToFullscreen();
-    SDL_Event e;
-    while (m_window && SDL_PollEvent(&e))
-      if (Convert(e, event)) return true;
-    return m_window && SettledFocus(event);
+    if (!m_window) return false;
+    // While a focus change settles, SDL hands it out only from a pump.
+    if (m_settlingUntil || m_connection.HasSomethingToRead()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (Convert(e, event)) return true;
+      m_connection.NotePumped();
+    }
+    return SettledFocus(event);
   }
 
   bool WaitEvent(Event& event, int timeoutMs) override {
@@ -575,6 +582,7 @@ class SdlDriver final : public Driver {
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
+  DisplayConnection m_connection;
 };
 
 }  // namespace
