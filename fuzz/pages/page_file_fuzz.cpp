@@ -70,7 +70,8 @@ struct Album {
     std::vector<Sticker> stickers;
     CSpriteList& list = doc.GetSprites();
     for (CSprite* s = list.GetLast(); s; s = list.GetPrev())
-      if (s->GetDepth() >= TopStickerDepth) stickers.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped()});
+      if (s->GetDepth() >= TopStickerDepth)
+        stickers.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped()});
     return stickers;
   }
 
