@@ -22,12 +22,6 @@ bool IsKey(const BYTE* pixel, const BYTE (&key)[3]) {
   return pixel[0] == key[0] && pixel[1] == key[1] && pixel[2] == key[2];
 }
 
-// Callers clip before copying; a block that still sticks out is dropped
-// rather than written past the end of a buffer.
-bool BlockInside(const CMemoryDIB& image, int x, int y, int w, int h) {
-  return image.GetPixels() && x >= 0 && y >= 0 && w <= image.GetWidth() - x && h <= image.GetHeight() - y;
-}
-
 }  // namespace
 
 CMemoryDIB::CMemoryDIB(int width, int height) { Create(width, height); }
@@ -84,15 +78,30 @@ int CMemoryDIB::Attach(const BITMAPINFO* header, BYTE* pixels) {
   return 1;
 }
 
-BYTE* CMemoryDIB::GetPixelPtr(int x, int y) const {
+BYTE* CMemoryDIB::AddressOf(int x, int y) const {
   int width = GetWidth(), height = GetHeight();
   if (!m_pixels || x < 0 || y < 0 || x >= width || y >= height) return nullptr;
   return m_pixels + static_cast<size_t>(height - 1 - y) * StrideFor(width) + 3 * static_cast<size_t>(x);
 }
 
-BYTE* CMemoryDIB::GetMirroredPixelPtr(int x, int y) const {
+BYTE* CMemoryDIB::GetPixelPtr(int x, int y) const {
+  m_opaqueRuns.reset();
+  return AddressOf(x, y);
+}
+
+BYTE* CMemoryDIB::MirroredAddressOf(int x, int y) const {
   if (x < 0 || x >= GetWidth()) return nullptr;
-  return GetPixelPtr(GetWidth() - 1 - x, y);
+  return AddressOf(GetWidth() - 1 - x, y);
+}
+
+BYTE* CMemoryDIB::GetMirroredPixelPtr(int x, int y) const {
+  m_opaqueRuns.reset();
+  return MirroredAddressOf(x, y);
+}
+
+BYTE* CMemoryDIB::GetPixels() const {
+  m_opaqueRuns.reset();
+  return m_pixels;
 }
 
 namespace {
@@ -110,12 +119,12 @@ int ColourAt(const BYTE* pixel, COLORREF& colour) {
 
 int CMemoryDIB::GetPixel(int x, int y, COLORREF& colour) const {
   colour = 0;
-  return ColourAt(GetPixelPtr(x, y), colour);
+  return ColourAt(AddressOf(x, y), colour);
 }
 
 int CMemoryDIB::GetMirroredPixel(int x, int y, COLORREF& colour) const {
   colour = 0;
-  return ColourAt(GetMirroredPixelPtr(x, y), colour);
+  return ColourAt(MirroredAddressOf(x, y), colour);
 }
 
 const CMemoryDIB::OpaqueRuns& CMemoryDIB::RunsFor(COLORREF key) const {
@@ -142,15 +151,27 @@ const CMemoryDIB::OpaqueRuns& CMemoryDIB::RunsFor(COLORREF key) const {
   return *m_opaqueRuns;
 }
 
+// Borrowed pixels are written by their lender behind this image's back, so
+// what a copy learnt of them holds only for that copy.
+void CMemoryDIB::ForgetRunsOfBorrowedPixels() const {
+  if (!m_ownsPixels) m_opaqueRuns.reset();
+}
+
+// Callers clip before copying; a block that still sticks out is dropped
+// rather than written past the end of a buffer.
+bool CMemoryDIB::HoldsBlock(int x, int y, int w, int h) const {
+  return m_pixels && x >= 0 && y >= 0 && w <= GetWidth() - x && h <= GetHeight() - y;
+}
+
 void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const {
   if (!target || w <= 0 || h <= 0) return;
-  if (!BlockInside(*this, sx, sy, w, h) || !BlockInside(*target, tx, ty, w, h)) return;
+  if (!HoldsBlock(sx, sy, w, h) || !target->HoldsBlock(tx, ty, w, h)) return;
   target->m_opaqueRuns.reset();
   const int sourceStride = GetStride(), targetStride = target->GetStride();
   // Bottom row of the block first: that is the lowest address in both images.
   const int firstRow = GetHeight() - sy - h;
   const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
-  BYTE* dest = target->GetPixelPtr(tx, ty + h - 1);
+  BYTE* dest = target->AddressOf(tx, ty + h - 1);
 
   BYTE keyBytes[3];
   if (!KeyBytes(key, keyBytes)) {
@@ -171,17 +192,18 @@ void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx
                     3 * static_cast<size_t>(end - begin));
     }
   }
+  ForgetRunsOfBorrowedPixels();
 }
 
 void CMemoryDIB::MirrorBlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy,
                               COLORREF key) const {
   if (!target || w <= 0 || h <= 0) return;
-  if (!BlockInside(*this, sx, sy, w, h) || !BlockInside(*target, tx, ty, w, h)) return;
+  if (!HoldsBlock(sx, sy, w, h) || !target->HoldsBlock(tx, ty, w, h)) return;
   target->m_opaqueRuns.reset();
   const int sourceStride = GetStride(), targetStride = target->GetStride();
   const int firstRow = GetHeight() - sy - h;
   const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
-  BYTE* dest = target->GetPixelPtr(tx, ty + h - 1);
+  BYTE* dest = target->AddressOf(tx, ty + h - 1);
   // Mirrored column m is stored column width - 1 - m: the block's stored columns
   // run from storedBegin up to storedEnd, and stored column c lands on block
   // column lastColumn - c.
@@ -211,4 +233,5 @@ void CMemoryDIB::MirrorBlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, 
                      source + 3 * static_cast<size_t>(end - 1), end - begin);
     }
   }
+  ForgetRunsOfBorrowedPixels();
 }

@@ -36,6 +36,8 @@ class CMemoryDIB {
   int ReadBitmap(CFile& file);
   int ReadBitmapFile(const std::string& path);
 
+  // The pixel pointers may be written through, so handing one out forgets
+  // what keyed copies learnt of the pixels.
   BYTE* GetPixelPtr(int x, int y) const;
   BYTE* GetMirroredPixelPtr(int x, int y) const;
   int GetPixel(int x, int y, COLORREF& colour) const;
@@ -43,8 +45,8 @@ class CMemoryDIB {
 
   // Copies the w x h block at (sx, sy) to (tx, ty) of the target; pixels equal
   // to the key stay unwritten. The caller keeps the block inside both images.
-  // A keyed copy remembers where this picture's opaque pixels are, so pictures
-  // used as keyed sources must not be changed through their pixel pointers.
+  // A keyed copy remembers where this picture's opaque pixels are, until the
+  // pixels may have changed.
   void BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const;
   // The same from the left-right mirror image of this one; (sx, sy) are
   // mirrored coordinates.
@@ -55,7 +57,7 @@ class CMemoryDIB {
   int GetStride() const { return StrideFor(GetWidth()); }
   DWORD GetImageSize() const { return m_imageSize; }
   const BITMAPINFO* GetHeaderBlock() const { return m_header.get(); }
-  BYTE* GetPixels() const { return m_pixels; }
+  BYTE* GetPixels() const;
 
  private:
   // The stretches of pixels that differ from one key, row by row as stored.
@@ -66,7 +68,12 @@ class CMemoryDIB {
   };
 
   void FreePixels();
+  // Pixel addresses for this class's own reading and copying.
+  BYTE* AddressOf(int x, int y) const;
+  BYTE* MirroredAddressOf(int x, int y) const;
+  bool HoldsBlock(int x, int y, int w, int h) const;
   const OpaqueRuns& RunsFor(COLORREF key) const;
+  void ForgetRunsOfBorrowedPixels() const;
 
   std::unique_ptr<BITMAPINFO> m_header{};
   BYTE* m_pixels{nullptr};

@@ -129,13 +129,14 @@ void MIDI_SEQUENCER::AdvanceTracks(UINT id) {
     MIDI_TRACK& track = tracks[i];
     if (track.ended) continue;
     ++active;
-    if (!track.deltaPending) {
-      // The first callback only reads each track's first delta time.
+    if (track.deltaPending) {
+      track.remainingTicks -= TicksPerPeriod();
+    } else {
+      // Read in the same callback as the events it leads to, so a song's
+      // delta-0 events sound at the first callback.
       track.remainingTicks = ReadDeltaTime(&track);
       track.deltaPending = 1;
-      continue;
     }
-    track.remainingTicks -= TicksPerPeriod();
     while (track.remainingTicks <= kDueTolerance) {
       PlayEvent(track);
       if (track.ended) {

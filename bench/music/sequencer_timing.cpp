@@ -230,24 +230,25 @@ int Device(const std::string& path) {
 
   // The sequencer sends in callback order, and within a callback in track order.
   const double period = 1.0;
+  // The first callback is the song's time 0.
   auto callbackOf = [&](const IdealEvent& e) { return 1 + static_cast<int64_t>(std::ceil(e.ms / period - 1e-6)); };
   std::stable_sort(ideal.begin(), ideal.end(), [&](const IdealEvent& a, const IdealEvent& b) {
-    int64_t ca = std::max<int64_t>(2, callbackOf(a)), cb = std::max<int64_t>(2, callbackOf(b));
+    int64_t ca = callbackOf(a), cb = callbackOf(b);
     return ca != cb ? ca < cb : (a.track != b.track ? a.track < b.track : a.order < b.order);
   });
   if (recorded.size() < ideal.size()) {
     std::fprintf(stderr, "only %zu of %zu messages arrived\n", recorded.size(), ideal.size());
     return 1;
   }
-  // The first event is due at the second callback; its arrival fixes the schedule.
-  double t0 = recorded[0].timeNs / 1e6 - (std::max<int64_t>(2, callbackOf(ideal[0])) - 1) * period;
+  // The first event's arrival fixes the schedule.
+  double t0 = recorded[0].timeNs / 1e6 - (callbackOf(ideal[0]) - 1) * period;
   std::vector<double> total, jitter;
   size_t mismatched = 0;
   for (size_t i = 0; i < ideal.size(); ++i) {
     if (recorded[i].status != ideal[i].status || recorded[i].data1 != ideal[i].data1) ++mismatched;
     double arrival = recorded[i].timeNs / 1e6 - t0;
-    double boundary = (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
-    total.push_back(std::abs(arrival - std::max(ideal[i].ms, period)));
+    double boundary = (callbackOf(ideal[i]) - 1) * period;
+    total.push_back(std::abs(arrival - ideal[i].ms));
     jitter.push_back(std::abs(arrival - boundary));
   }
   // Drift would move every message of a stretch; the median leaves out the
@@ -255,7 +256,7 @@ int Device(const std::string& path) {
   size_t tenth = ideal.size() / 10;
   std::vector<double> earlyLateness, lateLateness;
   auto lateness = [&](size_t i) {
-    return recorded[i].timeNs / 1e6 - t0 - (std::max<int64_t>(2, callbackOf(ideal[i])) - 1) * period;
+    return recorded[i].timeNs / 1e6 - t0 - (callbackOf(ideal[i]) - 1) * period;
   };
   for (size_t i = 0; i < tenth; ++i) {
     earlyLateness.push_back(lateness(i));

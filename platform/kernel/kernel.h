@@ -137,8 +137,9 @@ BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
 // of the same user share: the named mutexes' lock files (with their shared
 // sections) and the window layer's sockets. It is $XDG_RUNTIME_DIR/gumleaf,
 // or /tmp/gumleaf-<uid> when that is unset or not absolute; created 0700 if
-// missing, and refused (empty result) unless it is a real directory owned by
-// the user and closed to everyone else.
+// missing, and refused (empty result) unless it is a real directory, not a
+// link, owned by the user and closed to everyone else; the reason for a
+// refusal is told once on standard error.
 std::string PrivateRuntimeDirectory();
 
 // Named mutexes, held across processes of the same user for as long as the

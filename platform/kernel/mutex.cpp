@@ -13,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -89,28 +88,7 @@ std::string_view LockName(std::string_view name) {
   return name;
 }
 
-bool IsPrivateDirectory(const std::string& path) {
-  struct stat status {};
-  return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         status.st_uid == geteuid() && (status.st_mode & 077) == 0;
-}
-
 }  // namespace
-
-std::string PrivateRuntimeDirectory() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string path = runtime && runtime[0] == '/' ? std::string{runtime} + "/gumleaf"
-                                                  : "/tmp/gumleaf-" + std::to_string(geteuid());
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    SetLastError(ErrorFromErrno(errno, path));
-    return {};
-  }
-  if (!IsPrivateDirectory(path)) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return {};
-  }
-  return path;
-}
 
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
   if (!name) {
@@ -127,7 +105,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
 
   // The folder's own lock keeps a newcomer out while a first holder is
   // between its exclusive and its shared lock.
-  ScopedDescriptor gate{open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  ScopedDescriptor gate{open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
   if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) {
     SetLastError(ErrorFromErrno(errno, directory));
     return nullptr;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/graphics/g5_picture.h"
 #include "tests/graphics/scratch_directory.h"
@@ -167,6 +171,67 @@ TEST(MemoryDIB, KeyedCopiesOfAnyBlockMatchAPixelByPixelCopy) {
       }
     }
     ASSERT_EQ(source.Create(9, 5), 1);  // new pixels: what was learnt of the old ones must go
+  }
+}
+
+// The program may write pixels at any time through the pointers a picture
+// hands out, and a lender writes the pixels it lent: a keyed copy after such a
+// write must show the new pixels, not what an earlier copy learnt.
+TEST(MemoryDIB, KeyedCopiesSeePixelsWrittenAfterAnEarlierCopy) {
+  using Address = std::function<BYTE*(CMemoryDIB& picture, BYTE* lent, int x, int y)>;
+  struct Writer {
+    const char* name;
+    bool lends;
+    Address at;
+  } writers[] = {
+      {"GetPixelPtr", false, [](CMemoryDIB& picture, BYTE*, int x, int y) { return picture.GetPixelPtr(x, y); }},
+      {"GetMirroredPixelPtr", false,
+       [](CMemoryDIB& picture, BYTE*, int x, int y) {
+         return picture.GetMirroredPixelPtr(picture.GetWidth() - 1 - x, y);
+       }},
+      {"GetPixels", false,
+       [](CMemoryDIB& picture, BYTE*, int x, int y) {
+         return picture.GetPixels() + (picture.GetHeight() - 1 - y) * picture.GetStride() + 3 * x;
+       }},
+      {"the lender of attached pixels", true,
+       [](CMemoryDIB& picture, BYTE* lent, int x, int y) {
+         return lent + (picture.GetHeight() - 1 - y) * picture.GetStride() + 3 * x;
+       }},
+  };
+  auto write = [](BYTE* pixel, COLORREF colour) {
+    pixel[0] = GetBValue(colour);
+    pixel[1] = GetGValue(colour);
+    pixel[2] = GetRValue(colour);
+  };
+  for (const Writer& writer : writers) {
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(std::string{writer.name} + (mirrored ? ", mirrored" : ""));
+      CMemoryDIB owned(4, 2);
+      std::vector<BYTE> lent(owned.GetImageSize());
+      CMemoryDIB borrowing(32, 32);
+      ASSERT_EQ(borrowing.Attach(owned.GetHeaderBlock(), lent.data()), 1);
+      CMemoryDIB& source = writer.lends ? borrowing : owned;
+      Paint(source, [](int x, int y) { return (x + y) % 2 ? Magenta : RGB(10 * x, 20 * y, 30); });
+      auto copy = [&] {
+        auto target = std::make_unique<CMemoryDIB>(4, 2);
+        Paint(*target, Solid(Green));
+        if (mirrored)
+          source.MirrorBlitTo(target.get(), 0, 0, 4, 2, 0, 0, MagentaKey);
+        else
+          source.BlitTo(target.get(), 0, 0, 4, 2, 0, 0, MagentaKey);
+        return target;
+      };
+      copy();
+      write(writer.at(source, lent.data(), 1, 0), Red);      // was the key
+      write(writer.at(source, lent.data(), 3, 1), Magenta);  // was opaque
+      auto target = copy();
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+          COLORREF expected = 0;
+          ASSERT_EQ(mirrored ? source.GetMirroredPixel(x, y, expected) : source.GetPixel(x, y, expected), 1);
+          EXPECT_EQ(PixelOf(*target, x, y), expected == Magenta ? Green : expected) << x << "," << y;
+        }
+    }
   }
 }
 

@@ -5,13 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/kernel/testing.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
@@ -262,14 +264,113 @@ TEST_F(MutexTest, PrivateDirectoryIsTheUsersOwnOrRefused) {
   EXPECT_EQ(PrivateRuntimeDirectory(), "") << "a symlink in its place";
 }
 
-TEST_F(MutexTest, WithoutARuntimeDirectoryAFolderUnderTmpIsUsed) {
-  unsetenv("XDG_RUNTIME_DIR");
-  std::string expected = "/tmp/gumleaf-" + std::to_string(geteuid());
-  EXPECT_EQ(PrivateRuntimeDirectory(), expected);
+// Without $XDG_RUNTIME_DIR the folder goes under a shared root (/tmp), where
+// anyone may have planted something at its name first. The root is a private
+// one here, so the test leaves /tmp alone.
+class FallbackRuntimeTest : public MutexTest {
+ protected:
+  void SetUp() override {
+    MutexTest::SetUp();
+    unsetenv("XDG_RUNTIME_DIR");
+    platform::kernel::testing::SetRuntimeFallbackRoot(m_runtime.string());
+  }
+  void TearDown() override {
+    platform::kernel::testing::SetRuntimeFallbackRoot("");
+    MutexTest::TearDown();
+  }
+  fs::path FolderUnder(const fs::path& root) const { return root / ("gumleaf-" + std::to_string(geteuid())); }
+};
+
+TEST_F(FallbackRuntimeTest, TheFolderIsMadeThereClosedToOthers) {
+  fs::path expected = FolderUnder(m_runtime);
+  EXPECT_EQ(PrivateRuntimeDirectory(), expected.string());
   struct stat status {};
   ASSERT_EQ(lstat(expected.c_str(), &status), 0);
   EXPECT_TRUE(S_ISDIR(status.st_mode));
   EXPECT_EQ(status.st_mode & 0777, 0700u);
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, kName);
+  EXPECT_NE(mutex, nullptr);
+  CloseHandle(mutex);
+}
+
+// Whatever was planted is neither followed nor written nor changed; the guard
+// is off (no mutex, so the program starts as the only instance) and the reason
+// is told once.
+TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
+  constexpr uid_t kOtherUser = 4242;
+  struct Plant {
+    const char* name;
+    std::function<void(const fs::path& at, const fs::path& elsewhere)> make;
+    const char* reason;
+  } plants[] = {
+      {"link to a folder of ours",
+       [](const fs::path& at, const fs::path& elsewhere) {
+         fs::create_directory(elsewhere);
+         chmod(elsewhere.c_str(), 0700);
+         fs::create_directory_symlink(elsewhere, at);
+       },
+       "is a symbolic link"},
+      {"link to nowhere",
+       [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); },
+       "is a symbolic link"},
+      {"another user's folder",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directory(at);
+         chmod(at.c_str(), 0700);
+         ASSERT_EQ(chown(at.c_str(), kOtherUser, kOtherUser), 0) << "the tests run as root";
+       },
+       "belongs to user 4242"},
+      {"folder open to all",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directory(at);
+         chmod(at.c_str(), 0777);
+       },
+       "is open to other users (mode 0777)"},
+      {"plain file",
+       [](const fs::path& at, const fs::path&) {
+         FILE* file = fopen(at.c_str(), "w");
+         ASSERT_NE(file, nullptr);
+         fputs("planted", file);
+         fclose(file);
+       },
+       "is not a folder"},
+  };
+  int caseNumber = 0;
+  for (const Plant& plant : plants) {
+    SCOPED_TRACE(plant.name);
+    // A root of its own per case: the same reason at another path is told again.
+    fs::path root = m_runtime / std::to_string(++caseNumber);
+    fs::create_directory(root);
+    platform::kernel::testing::SetRuntimeFallbackRoot(root.string());
+    fs::path at = FolderUnder(root), elsewhere = root / "elsewhere";
+    plant.make(at, elsewhere);
+    auto snapshot = [&] {
+      std::vector<std::string> seen;
+      for (const fs::path& p : {at, elsewhere}) {
+        struct stat status {};
+        if (lstat(p.c_str(), &status) != 0) {
+          seen.push_back("absent");
+          continue;
+        }
+        seen.push_back(std::to_string(status.st_mode) + " " + std::to_string(status.st_uid) + " " +
+                       std::to_string(status.st_size));
+        if (S_ISDIR(status.st_mode))
+          for (const auto& entry : fs::directory_iterator(p)) seen.push_back(entry.path().string());
+      }
+      return seen;
+    };
+    const std::vector<std::string> before = snapshot();
+
+    ::testing::internal::CaptureStderr();
+    SetLastError(0);
+    EXPECT_EQ(CreateMutexA(nullptr, TRUE, kName), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(PrivateRuntimeDirectory(), "");
+    std::string told = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(told, "gumleaf: the single-instance guard is off: " + at.string() + " " + plant.reason + "\n");
+    EXPECT_EQ(snapshot(), before);
+  }
 }
 
 }  // namespace

@@ -81,19 +81,20 @@ TEST_F(SequencerTest, OpeningResetsAndSetsEveryChannelToProgramZero) {
   EXPECT_EQ(m_sequencer.deviceId, 0);
 }
 
-TEST_F(SequencerTest, QuarterNoteLasts500CallbacksAndDeltaZeroWaitsForTheSecond) {
+TEST_F(SequencerTest, QuarterNoteLasts500CallbacksAndDeltaZeroSoundsAtTheFirst) {
   // Division 480 at the default tempo and a 1 ms period: 0.96 ticks a callback.
   Play(Smf(0, 480, {Bytes{0x00, 0x90, 0x3C, 0x40, 0x83, 0x60, 0x80, 0x3C, 0x00, 0x83, 0x60, 0x90, 0x3E, 0x40,
                           0x83, 0x60, 0xFF, 0x2F, 0x00}}));
   EXPECT_EQ(m_sequencer.timerPeriod, 1u);
   auto heard = Run(1100);
-  EXPECT_EQ(TicksOf(heard, 0x90), (std::vector<int>{2, 1001}));
+  EXPECT_EQ(TicksOf(heard, 0x90), (std::vector<int>{1, 1001}));
   EXPECT_EQ(TicksOf(heard, 0x80), (std::vector<int>{501}));
 }
 
 TEST_F(SequencerTest, TenMinutesWithoutDrift) {
   // Deltas of 1000 ticks at 0.96 a callback: each note is due at the first
-  // callback at or after 1000 / 0.96 ms per note, the first callback being 1.
+  // callback at or after 1000 / 0.96 ms per note, the first callback being
+  // the song's time 0.
   const int notes = 575;
   Bytes events;
   for (int i = 0; i < notes; ++i) events = events + Bytes{0x87, 0x68, 0x90, 0x3C, 0x40};
@@ -125,9 +126,8 @@ TEST_F(SequencerTest, TempoEventsOfOtherLengths) {
                           0x00, 0xFF, 0x51, 0x03, 0x00, 0x00, 0x00,        // zero
                           0x83, 0x60, 0x90, 0x3C, 0x40} +
                     kEndOfTrack}));
-  // The callback that reads the tempo has already counted its 0.96 ticks.
   auto heard = Run(300);
-  EXPECT_EQ(TicksOf(heard, 0x90), (std::vector<int>{252}));
+  EXPECT_EQ(TicksOf(heard, 0x90), (std::vector<int>{251}));
   EXPECT_EQ(m_sequencer.tempo, 250000);
 }
 
@@ -140,9 +140,10 @@ TEST_F(SequencerTest, RestartsAtTheEndWithTheDefaultTempo) {
   std::vector<int> releases = TicksOf(heard, 0x80);
   ASSERT_GE(onsets.size(), 3u);
   ASSERT_GE(releases.size(), 2u);
-  // 96 ticks at 0.192 a callback, then 96 at 0.384.
-  // The onset is one callback late (the first only reads delta times), the release is not.
-  EXPECT_EQ(releases[0] - onsets[0], 500 + 250 - 1);
+  // 96 ticks at 0.192 a callback, then 96 at 0.384; the onset at the first callback of each pass.
+  EXPECT_EQ(onsets[0], 1);
+  EXPECT_EQ(releases[0] - onsets[0], 500 + 250);
+  EXPECT_EQ(onsets[1], releases[0] + 1) << "the next pass sounds at its own first callback";
   EXPECT_EQ(releases[1] - onsets[1], releases[0] - onsets[0]) << "each pass begins at 500000 again";
   // Between the passes the device is reset: sustain and all notes off on every channel.
   int controllers = 0;
@@ -185,7 +186,7 @@ TEST_F(SequencerTest, AFailedLoadLeavesTheSongPlaying) {
   m_sequencer.PlaySong(m_dir.Write("broken.mid", Bytes{'M', 'T', 'h', 'd'}).c_str());
   EXPECT_EQ(m_sequencer.timerId, timer);
   EXPECT_EQ(m_sequencer.songPath, m_path);
-  EXPECT_EQ(TicksOf(Run(3), 0x90), (std::vector<int>{2}));
+  EXPECT_EQ(TicksOf(Run(3), 0x90), (std::vector<int>{1}));
 }
 
 TEST_F(SequencerTest, PlaysThroughADeviceWithout401InItsName) {
