@@ -95,7 +95,7 @@ TEST_F(DIBSectionTest, RefusedFilesLogWhy) {
       {"negative height", [](auto& b) { Put32(b, 22, static_cast<uint32_t>(-4)); }, {badHeader}},
       {"height beyond 16384", [](auto& b) { Put32(b, 22, 16385); }, {badHeader}},
       {"a size whose bytes overflow 64 bits",
-       [](auto& b) { Put32(b, 18, 0x4100000D), Put32(b, 22, 0x28000700), Put16(b, 28, 32); },
+       [](auto& b) { Put32(b, 18, 0x4100000D), Put32(b, 22, 0x28000700), Put16(b, 28, 0x2000); },
        {badHeader}},
       {"pixel offset 40", [](auto& b) { Put32(b, 10, 40); }, {badHeader}},
       {"pixel offset past the end", [](auto& b) { Put32(b, 10, 100000); }, {badHeader}},
