@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include "settings/album_settings.h"
+
 CApplication* theApplication{nullptr};
 
 CApplication::CApplication(WNDPROC procedure, LPCSTR className, LPCSTR title, HINSTANCE instance, int showCommand,
@@ -21,7 +23,8 @@ CApplication::CApplication(WNDPROC procedure, LPCSTR className, LPCSTR title, HI
 
   m_instance = instance;
   if (m_mainWindow.window) ShowWindow(m_mainWindow.window, showCommand);
-  m_display.SetFullScreenMode(m_mainWindow.window, width, height);
+  if (albumSettings.window == WindowMode::FullScreen)
+    m_display.SetFullScreenMode(m_mainWindow.window, width, height);
   // The title screen shows at once, not only after the music's start, which
   // spends about 160 ms preparing the MIDI device.
   if (m_mainWindow.window) UpdateWindow(m_mainWindow.window);

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "app/application.h"
+#include "settings/album_settings.h"
 
 void AssertFailed(const char* expression, const char* sourceFile, unsigned line) {
   std::string text = "at line " + std::to_string(line) + " in file " + sourceFile + ": \"" + expression +
                      "\": OK to continue.";
-  MessageBeep(0);
+  if (albumSettings.EffectsOn()) MessageBeep(0);
   int answer = MessageBoxA(nullptr, text.c_str(), "ASSERTION FAILURE: Value tested to 0",
                            MB_TASKMODAL | MB_ICONHAND | MB_OKCANCEL);
   if (answer != IDOK && theApplication) DestroyWindow(theApplication->getHWnd());

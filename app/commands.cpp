@@ -9,6 +9,7 @@
 #include "screens/sound_effects.h"
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
+#include "settings/album_settings.h"
 #include "settings/bitmap_dialog.h"
 #include "settings/first_use_help.h"
 #include "settings/initialization.h"
@@ -37,6 +38,10 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       PostMessageA(window, WM_CLOSE, 0, 0);
       return 0;
     case IDM_PRINT: {
+      if (!albumSettings.printing) {
+        SetFocus(window);
+        return 1;
+      }
       WriteLog("IDM_PRINT  %i", IDM_PRINT);
       animDoc.TurnPage(2);
       { CPrinter printer(window, "Gumleaf: Printing"); }

@@ -1,6 +1,11 @@
-// The process entry: hands over to WinMain as Windows would. The command line
-// is not read, and the window shows normally.
+// The process entry: reads a parent's settings, then hands over to WinMain as
+// Windows would, with the window showing normally.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "app/win_main.h"
+#include "settings/album_settings.h"
 
 namespace {
 
@@ -10,4 +15,11 @@ const HINSTANCE ProgramInstance = reinterpret_cast<HINSTANCE>(static_cast<uintpt
 
 }  // namespace
 
-int main() { return WinMain(ProgramInstance, nullptr, nullptr, SW_SHOWNORMAL); }
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const SettingsOutcome settings = ReadSettings(SettingsFilePaths(), arguments, albumSettings);
+  std::fputs(settings.output.c_str(), stdout);
+  std::fputs(settings.error.c_str(), stderr);
+  if (!settings.run) return settings.exitCode;
+  return WinMain(ProgramInstance, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "app/page_window.h"
+#include "app/parent_controls.h"
 #include "music/midi_manager.h"
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
@@ -59,6 +60,7 @@ void MainWindowHandler::OnDrawItem(int32_t id, const DRAWITEMSTRUCT* item) {
 }
 
 void MainWindowHandler::OnKeyDown(HWND window, UINT virtualKey) {
+  if (HandleParentKey(window, virtualKey)) return;
   if (screenState == ScreenTitle) {
     if (virtualKey == VK_RETURN || virtualKey == VK_SPACE) PostMessageA(window, WM_COMMAND, IDM_START, 0);
     return;
@@ -109,7 +111,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       mainWindowHandler.OnPaint(window);
       return 0;
     case WM_CLOSE:
-      mainWindowHandler.OnClose(window);
+      // Bye, Q, Alt+F4 and the desktop's close all arrive here.
+      if (ClosingAllowed()) mainWindowHandler.OnClose(window);
       return 0;
     case WM_ERASEBKGND:
       // The screens paint every pixel.

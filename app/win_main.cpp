@@ -10,6 +10,7 @@
 #include "pages/corner_pieces.h"
 #include "pages/page_counter.h"
 #include "screens/file_catalogue.h"
+#include "settings/album_settings.h"
 #include "settings/dialog_template.h"
 #include "settings/log.h"
 
@@ -20,6 +21,8 @@ constexpr char InstanceName[] = "S-5f0c2a7e-93d1-4b6a-8e24-c1d7a9b30f58";
 static_assert(sizeof(InstanceName) - 1 == 38);
 constexpr char ClassName[] = "GumleafClass5";
 constexpr int IconId = 100;
+// Tried out in a window, the album has the desktop's frame to move and close it by.
+constexpr DWORD WindowedStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // While active, the page gets its changed regions every 10 ms once the
 // sticker screen shows; while inactive, the loop sleeps until a message comes.
@@ -46,7 +49,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (!instanceGuard.Check(ClassName, InstanceName)) return 0;
 
   auto* application = new CApplication(MainWindowProc, ClassName, "Gumleaf 5", instance, showCommand, IconId,
-                                        IconId, ScreenWidth, ScreenHeight, WS_POPUP);
+                                        IconId, ScreenWidth, ScreenHeight,
+                                        albumSettings.window == WindowMode::Windowed ? WindowedStyle : WS_POPUP);
   theApplication = application;
   if (!application->getHWnd()) {
     WriteLog("No handle was created.");
@@ -65,8 +69,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   animDoc.SetUpPage(mainWindow, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
   animDoc.LoadPage();
 
-  MidiManager.StartMIDI(MusicFiles, mainWindow);
-  MidiManager.InitializedMIDI();
+  // Without its start, activations never start the song either.
+  if (albumSettings.MusicOn()) {
+    MidiManager.StartMIDI(MusicFiles, mainWindow);
+    MidiManager.InitializedMIDI();
+  }
   WriteLog("MidiManager.InitializedMIDI() ******;");
   FillDialogTemplateTable();
 

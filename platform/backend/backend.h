@@ -70,6 +70,9 @@ class Driver {
   virtual void ResizeScreen(int width, int height) = 0;
   virtual void ShowScreen(bool shown) = 0;
   virtual void SetTitle(const char* title) = 0;
+  // With the desktop's own frame (a title bar to move and close it by) while
+  // not in full screen, or borderless.
+  virtual void SetDecorated(bool decorated) = 0;
   // Straight (not premultiplied) 0xAARRGGBB pixels, rows top-down.
   virtual void SetIcon(const uint32_t* pixels, int width, int height) = 0;
 

@@ -125,3 +125,14 @@ BOOL TranslateMessage(const MSG* msg) {
     default: return FALSE;
   }
 }
+
+SHORT GetKeyState(int virtualKey) {
+  unsigned modifier = 0;
+  switch (virtualKey) {
+    case VK_SHIFT: modifier = platform::backend::kModShift; break;
+    case VK_CONTROL: modifier = platform::backend::kModControl; break;
+    case VK_MENU: modifier = platform::backend::kModAlt; break;
+    default: return 0;
+  }
+  return (translateModifiers & modifier) ? static_cast<SHORT>(0x8000) : 0;
+}

@@ -118,6 +118,8 @@ void OnTopLevelShown(Window& window) {
     screen.displayAlone = false;
     ShowOnDisplay(kWholeScreen);
     if (!window.owner) {
+      // A caption is the desktop's frame around the picture, not part of it.
+      driver.SetDecorated((window.style & WS_CAPTION) == WS_CAPTION);
       driver.SetTitle(window.text.c_str());
       if (window.windowClass->icon) {
         std::vector<uint32_t> pixels;

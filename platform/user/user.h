@@ -381,6 +381,9 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
+// Shift, Ctrl and Alt as they were when the key message last taken from the
+// queue was made: negative while held. Other keys read as released.
+SHORT GetKeyState(int virtualKey);
 LRESULT DispatchMessageA(const MSG* msg);
 BOOL WaitMessage();
 void PostQuitMessage(int exitCode);

@@ -151,23 +151,39 @@ void ProgramDirectory::SkipFirstUseHelp() const {
 
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
+ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becomeProgram); }
+
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-                       std::vector<std::string> environment, std::string runtimeDirectory) {
-  std::string runtime = runtimeDirectory.empty() ? MakeRuntimeDirectory() : runtimeDirectory;
+                       std::vector<std::string> environment, std::string runtimeDirectory,
+                       std::vector<std::string> arguments)
+    : m_ownRuntime{runtimeDirectory.empty() ? MakeRuntimeDirectory() : std::string{}} {
+  const std::string runtime = runtimeDirectory.empty() ? m_ownRuntime : runtimeDirectory;
+  Start([&] {
+    if (chdir(directory.Path().c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.Name().c_str(), 1);
+    setenv("GUMLEAF_BACKEND", "sdl", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    // Settings of this machine or its user never reach a test that sets none.
+    setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
+    for (const std::string& variable : environment) {
+      size_t equals = variable.find('=');
+      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+    }
+    std::vector<char*> argv{const_cast<char*>("gumleaf5")};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    execv(ProgramPath().c_str(), argv.data());
+  });
+}
+
+void ProgramRun::Start(const std::function<void()>& becomeProgram) {
   m_pid = fork();
   if (m_pid != 0) return;
   // A test that dies takes its program with it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
-  if (chdir(directory.Path().c_str()) != 0) _exit(126);
-  setenv("DISPLAY", display.Name().c_str(), 1);
-  setenv("GUMLEAF_BACKEND", "sdl", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  for (const std::string& variable : environment) {
-    size_t equals = variable.find('=');
-    setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
-  execl(ProgramPath().c_str(), "gumleaf5", static_cast<char*>(nullptr));
+  becomeProgram();
   _exit(127);
 }
 
@@ -176,6 +192,8 @@ ProgramRun::~ProgramRun() {
     kill(m_pid, SIGKILL);
     waitpid(m_pid, nullptr, 0);
   }
+  std::error_code ignored;
+  if (!m_ownRuntime.empty()) fs::remove_all(m_ownRuntime, ignored);
 }
 
 bool ProgramRun::Running() {
@@ -228,6 +246,19 @@ Screen Person::WaitFor(const std::function<bool(const Screen&)>& condition, int 
     screen = Look();
     if (!screen.Empty() && condition(screen)) return screen;
     Pause(40);
+  } while (std::chrono::steady_clock::now() < end);
+  return screen;
+}
+
+Screen Person::WaitForChange(const Screen& before, int milliseconds) const {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  Screen previous = before;
+  Screen screen;
+  do {
+    Pause(100);
+    screen = Look();
+    if (!screen.Empty() && screen.pixels != before.pixels && screen.pixels == previous.pixels) return screen;
+    previous = screen;
   } while (std::chrono::steady_clock::now() < end);
   return screen;
 }

@@ -52,10 +52,14 @@ class ProgramDirectory {
 class ProgramRun {
  public:
   // Starts the program in the directory, on the display, with extra
-  // environment variables ("NAME=value"). Runs that must see each other as
-  // instances share a runtime directory; by default each has its own.
+  // environment variables ("NAME=value") and command-line arguments. Runs
+  // that must see each other as instances share a runtime directory; by
+  // default each has its own.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
-             std::vector<std::string> environment = {}, std::string runtimeDirectory = {});
+             std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
+             std::vector<std::string> arguments = {});
+  // Runs `becomeProgram` in a child process; it sets the process up and execs.
+  explicit ProgramRun(const std::function<void()>& becomeProgram);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -66,6 +70,9 @@ class ProgramRun {
   pid_t Pid() const { return m_pid; }
 
  private:
+  void Start(const std::function<void()>& becomeProgram);
+
+  std::string m_ownRuntime;  // made for this run alone, removed with it
   pid_t m_pid{-1};
   int m_exitCode{-1};
 };
@@ -83,6 +90,9 @@ class Person {
   Screen Look() const;
   // Looks until the screen fulfils the condition; the last look either way.
   Screen WaitFor(const std::function<bool(const Screen&)>& condition, int milliseconds = 5000) const;
+  // Looks until the screen shows something other than `before` and holds
+  // still (two looks alike); the last look either way.
+  Screen WaitForChange(const Screen& before, int milliseconds = 5000) const;
   bool Save(const std::string& path) const;
 
  private:

@@ -223,6 +223,24 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithRepeatAndCharacters) {
   EXPECT_EQ(Only(WM_CHAR)[0].wParam, static_cast<WPARAM>('C'));
 }
 
+TEST_F(InputTest, GetKeyStateTellsTheModifiersOfTheKeyMessageLastTaken) {
+  SetFocus(main);
+  std::vector<unsigned> held;  // as backend modifier bits
+  handlers[main] = [&](HWND, UINT message, WPARAM, LPARAM, bool&) -> LRESULT {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+      held.push_back((GetKeyState(VK_SHIFT) < 0 ? platform::backend::kModShift : 0u) |
+                     (GetKeyState(VK_CONTROL) < 0 ? platform::backend::kModControl : 0u) |
+                     (GetKeyState(VK_MENU) < 0 ? platform::backend::kModAlt : 0u));
+    return 0;
+  };
+  const std::vector<unsigned> pressed{platform::backend::kModControl | platform::backend::kModShift, 0,
+                                      platform::backend::kModAlt, platform::backend::kModCapsLock};
+  for (unsigned modifiers : pressed) headless::PressKey('Q', true, modifiers);
+  Pump();
+  EXPECT_EQ(held, (std::vector<unsigned>{pressed[0], 0, platform::backend::kModAlt, 0}));
+  EXPECT_EQ(GetKeyState('Q'), 0) << "only the modifier keys are known";
+}
+
 TEST_F(InputTest, AltF4AndTheDesktopCloseRequestBothReachWmClose) {
   SetFocus(main);
   headless::PressKey(VK_F4, true, platform::backend::kModAlt);

@@ -208,3 +208,13 @@ TEST_F(LayerTest, ClassNamesAreUniqueWithoutRegardToCase) {
   wcx.lpszClassName = "Other";
   EXPECT_EQ(RegisterClassExA(&wcx), 0);
 }
+
+TEST_F(LayerTest, AMainWindowWithACaptionGetsTheDesktopsFrame) {
+  for (DWORD style : {DWORD{WS_POPUP | WS_CAPTION | WS_SYSMENU}, DWORD{WS_POPUP}}) {
+    SCOPED_TRACE(style);
+    HWND main = CreateMain(style | WS_VISIBLE);
+    Pump();
+    EXPECT_EQ(platform::headless::ScreenDecorated(), (style & WS_CAPTION) != 0);
+    DestroyWindow(main);
+  }
+}

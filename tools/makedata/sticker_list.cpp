@@ -66,7 +66,7 @@ const std::array<StickerPick, kStickers> kStickerPicks{{
     // Nature
     {"sun", "1F31E", L}, {"sun and cloud", "1F324 FE0F", L}, {"cloud", "2601 FE0F", L},
     {"rain cloud", "1F327 FE0F", L}, {"lightning", "26A1", M}, {"snowflake", "2744 FE0F", M},
-    {"snowman", "2603 FE0F", L}, {"rainbow", "1F308", XL}, {"umbrella", "2614", M}, {"chipmunk", "1F43F FE0F", S},
+    {"snowman", "2603 FE0F", L}, {"rainbow", "1F308", XL}, {"umbrella", "2614", M}, {"wind", "1F32C FE0F", L},
     {"moon", "1F319", M}, {"drop", "1F4A7", XS}, {"planet", "1FA90", L}, {"earth", "1F30D", L},
     {"volcano", "1F30B", XL}, {"mountain", "1F3D4 FE0F", XL}, {"fir tree", "1F332", XL}, {"tree", "1F333", XL},
     {"palm tree", "1F334", XL}, {"cactus", "1F335", L}, {"clover", "1F340", XS}, {"maple leaf", "1F341", S},

@@ -11,6 +11,8 @@ namespace makedata {
 namespace {
 
 const Colour kInk = Hex(0x2E3147);
+// A side view that plainly faces one way.
+constexpr char kFlipSticker[] = "1F986";
 
 struct ButtonColours {
   Colour top, bottom, border;
@@ -73,44 +75,28 @@ void Arrow(const Canvas& c, double cx, double cy, double size, bool right) {
   cairo_stroke(cr);
 }
 
-// Two mirrored shapes either side of a dashed line, a curved arrow over them.
-void FlipIcon(const Canvas& c, double cx, double cy, double size) {
+// The same sticker facing left and facing right, a curved double arrow over
+// them: "turn it round" for a child who can't read.
+void FlipIcon(const Canvas& c, EmojiFont& emoji, double cx, double cy, double size) {
   cairo_t* cr = c.cr();
   const double s = size / 2;
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  auto half = [&](double dir) {
-    cairo_move_to(cr, cx - dir * s * 0.12, cy - s * 0.35);
-    cairo_line_to(cr, cx - dir * s * 0.12, cy + s * 0.75);
-    cairo_line_to(cr, cx - dir * s * 0.95, cy + s * 0.75);
-    cairo_close_path(cr);
-  };
-  half(1);
-  c.Source(Hex(0x3C8DF0));
-  cairo_fill_preserve(cr);
-  c.Source(Hex(0x1D4F9A));
-  cairo_set_line_width(cr, 1.8);
-  cairo_stroke(cr);
-  half(-1);
-  c.Source(Hex(0xBFDCFF));
-  cairo_fill_preserve(cr);
-  c.Source(Hex(0x1D4F9A));
-  cairo_stroke(cr);
-  const double dash[] = {3, 2.5};
-  cairo_set_dash(cr, dash, 2, 0);
-  cairo_move_to(cr, cx, cy - s * 0.45);
-  cairo_line_to(cr, cx, cy + s * 0.9);
-  c.Source(kInk);
-  cairo_set_line_width(cr, 1.6);
-  cairo_stroke(cr);
-  cairo_set_dash(cr, nullptr, 0, 0);
+  const SoftImage sticker = FitLongest(emoji.Picture(ParseCodePoints(kFlipSticker)), static_cast<int>(size * 0.62));
+  const double stickerY = cy + s * 0.36;
+  c.PaintImage(sticker, cx - s * 0.55, stickerY);
+  cairo_save(cr);
+  cairo_translate(cr, cx + s * 0.55, stickerY);
+  cairo_scale(cr, -1, 1);
+  c.PaintImage(sticker, 0, 0);
+  cairo_restore(cr);
   // the curved double arrow
-  cairo_arc(cr, cx, cy - s * 0.1, s * 0.7, kPi * 1.18, kPi * 1.82);
+  const double arrowY = cy - s * 0.02, radius = s * 0.7;
+  cairo_arc(cr, cx, arrowY, radius, kPi * 1.2, kPi * 1.8);
   c.Source(Hex(0xE2483A));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
   for (double dir : {-1.0, 1.0}) {
-    const double a = dir < 0 ? kPi * 1.18 : kPi * 1.82;
-    const double tx = cx + std::cos(a) * s * 0.7, ty = cy - s * 0.1 + std::sin(a) * s * 0.7;
+    const double a = dir < 0 ? kPi * 1.2 : kPi * 1.8;
+    const double tx = cx + std::cos(a) * radius, ty = arrowY + std::sin(a) * radius;
     cairo_move_to(cr, tx + dir * 1, ty + 4);
     cairo_line_to(cr, tx - dir * 6, ty - 1);
     cairo_line_to(cr, tx + dir * 4, ty - 5);
@@ -129,7 +115,7 @@ void ToolIcon(const Canvas& c, Tool tool, EmojiFont& emoji, double cx, double cy
     case kPrint: EmojiIcon(c, emoji, "1F5A8 FE0F", cx, cy, size); break;
     case kRemove: EmojiIcon(c, emoji, "1F5D1 FE0F", cx, cy, size); break;
     case kInfo: EmojiIcon(c, emoji, "2139 FE0F", cx, cy, size * 0.9); break;
-    case kFlip: FlipIcon(c, cx, cy, size); break;
+    case kFlip: FlipIcon(c, emoji, cx, cy, size); break;
     case kPagePrev: Arrow(c, cx, cy, size, false); break;
     case kPageNext: Arrow(c, cx, cy, size, true); break;
     case kQuit:

@@ -27,6 +27,8 @@ int PresentCount();
 // The screen's size and title as the display would show them.
 SIZE ScreenSize();
 std::string ScreenTitle();
+// Whether the display would give the screen the desktop's frame.
+bool ScreenDecorated();
 
 // The pointer as the display shows it.
 POINT PointerPosition();

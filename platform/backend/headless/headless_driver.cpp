@@ -39,6 +39,7 @@ class HeadlessDriver final : public Driver {
     std::lock_guard lock{m_mutex};
     m_title = title ? title : "";
   }
+  void SetDecorated(bool decorated) override { m_decorated = decorated; }
   void SetIcon(const uint32_t*, int, int) override {}
 
   void Present(const gdi::Surface& picture, const std::vector<RECT>& changed) override {
@@ -157,6 +158,7 @@ class HeadlessDriver final : public Driver {
   bool shown() const { return m_shown; }
   bool minimized() const { return m_minimized; }
   int raises() const { return m_raises; }
+  bool decorated() const { return m_decorated; }
 
  private:
   bool TakeLocked(Event& event) {
@@ -189,6 +191,7 @@ class HeadlessDriver final : public Driver {
   bool m_minimized{false};
   bool m_fullscreen{false};
   int m_raises{0};
+  bool m_decorated{false};
 };
 
 }  // namespace
@@ -232,6 +235,7 @@ uint32_t PresentedPixel(int x, int y) { return backend::instance->Pixel(x, y); }
 int PresentCount() { return backend::instance->presents(); }
 SIZE ScreenSize() { return backend::instance->size(); }
 std::string ScreenTitle() { return backend::instance->title(); }
+bool ScreenDecorated() { return backend::instance->decorated(); }
 POINT PointerPosition() { return backend::instance->pointer(); }
 bool PointerShapeVisible() { return backend::instance->cursor() != nullptr; }
 backend::NativeCursor* PointerShape() { return backend::instance->cursor(); }

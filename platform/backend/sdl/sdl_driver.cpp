@@ -129,6 +129,10 @@ class SdlDriver final : public Driver {
     if (m_window) SDL_SetWindowTitle(m_window, title);
   }
 
+  void SetDecorated(bool decorated) override {
+    if (m_window) SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
+  }
+
   void SetIcon(const uint32_t* pixels, int width, int height) override {
     if (!m_window) return;
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32, width * 4,
