@@ -54,6 +54,16 @@ def options_file(program):
         yield "album_options5.dta", open(saved, "rb").read()
 
 
+def settings_file(program):
+    yield "school.conf", b"# every computer of the school\nwindowed\nnoquit\n\nnoprint\n"
+    yield "crlf.conf", b"nosound\r\n  nomusic\t\r\n#sound\r\n"
+    yield "unknown.conf", b"windowed\nloud\n"
+    yield "command_line", b"--windowed\0--nomusic\0--quit"
+    yield "help", b"--noprint\0--help"
+    yield "version", b"--version"
+    yield "not_an_option", b"windowed\0--fullscreen"
+
+
 def data_image(width, height, bits, table_entries=0, pixels=None):
     stride = (width * bits + 31) // 32 * 4
     offset = 54 + 4 * table_entries
