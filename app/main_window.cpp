@@ -5,6 +5,7 @@
 #include "app/cursor_mode.h"
 #include "app/page_window.h"
 #include "app/parent_controls.h"
+#include "app/save_failure_notice.h"
 #include "music/midi_manager.h"
 #include "screens/sticker_screen.h"
 #include "screens/title_screen.h"
@@ -43,6 +44,7 @@ void MainWindowHandler::OnPaint(HWND window) {
 
 void MainWindowHandler::OnClose(HWND window) {
   animDoc.TurnPage(2);
+  OfferRetryForUnsavedPages(window);
   MidiManager.StopMIDI();
   // Its window goes with the main window.
   delete pageWindow;
@@ -133,8 +135,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_CHAR:
       return 0;
-    case WM_COMMAND:
-      return mainWindowHandler.OnCommand(window, LOWORD(wParam));
+    case WM_COMMAND: {
+      const int handled = mainWindowHandler.OnCommand(window, LOWORD(wParam));
+      // Every command that saves the page ends here, after its own dialogs.
+      NoticeFirstSaveFailure(window);
+      return handled;
+    }
     case WM_MOUSEMOVE:
       if (GetFocus() != window) SetFocus(window);
       return 0;

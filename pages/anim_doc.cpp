@@ -4,6 +4,7 @@
 
 #include "graphics/anim_view.h"
 #include "graphics/cell_sprite.h"
+#include "pages/binary_out_file.h"
 #include "pages/file_manager.h"
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
@@ -14,6 +15,9 @@ namespace {
 
 // A light cream, so the child's stickers show clearly on a page whose picture is missing.
 constexpr COLORREF PlainBackgroundColour = RGB(250, 246, 230);
+
+// Why a page whose file could not be read is not saved over it.
+const char* const UnreadableFileReason = "its file there can't be read";
 
 CMemoryDIB* MakePlainBackground() {
   auto* plain = new CMemoryDIB(32, 32);
@@ -76,23 +80,37 @@ void CAnimDoc::SetUpPage(HWND window, const std::string& backgroundName, const C
   for (int i = 0; i < CornerPieceCount; ++i) AddCornerPiece(corners[i]);
 }
 
-std::string CAnimDoc::CurrentSaveFilePath() const {
+std::string CAnimDoc::SaveFilePath(int page) const {
   std::string path;
   CFileManager files(1);
-  files.MakeFullPath(path, PageSaveFiles[currentPage.GetIndex()]);
+  files.MakeFullPath(path, PageSaveFiles[page]);
   return path;
 }
 
-void CAnimDoc::LoadPage() { ReadSprites(CurrentSaveFilePath()); }
+void CAnimDoc::LoadPage() {
+  const int page = currentPage.GetIndex();
+  ReadSprites(SaveFilePath(page));
+  if (m_readFailedOnExistingFile) {
+    WriteLog("CAnimDoc::LoadPage: page %d can't be read; its file is kept as it is", page);
+    m_unsaved.MarkUnreadable(page);
+  }
+}
 
-int CAnimDoc::SavePage() { return WriteSprites(CurrentSaveFilePath()); }
+int CAnimDoc::SavePage() {
+  const int page = currentPage.GetIndex();
+  if (m_unsaved.IsUnreadable(page)) {
+    m_writeFailure = UnreadableFileReason;
+    return 0;
+  }
+  return WriteSprites(SaveFilePath(page));
+}
 
-std::vector<CAnimDoc::StickerRecord> CAnimDoc::StickerRecords() {
+std::vector<StickerRecord> CAnimDoc::StickerRecords() {
   std::vector<StickerRecord> records;
   CSpriteList& sprites = GetSprites();
   for (CSprite* s = sprites.GetLast(); s; s = sprites.GetPrev())
     if (s->GetDepth() >= TopStickerDepth)
-      records.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->IsFlipped()});
+      records.push_back({s->GetStickerNumber(), s->GetX(), s->GetY(), s->GetDepth(), s->IsFlipped()});
   return records;
 }
 
@@ -104,22 +122,57 @@ CSprite* CAnimDoc::RestoreSticker(const StickerRecord& record) {
   return sticker;
 }
 
-// When the page can't be saved nothing the child did is dropped: the page
-// stays in memory (a turn to another page waits for the next save that
-// works), and a rebuild of the same page comes from what was on it.
-void CAnimDoc::TurnPage(int direction) {
+void CAnimDoc::KeepUnsaved(int page, std::vector<StickerRecord> stickers) {
+  const std::string path = SaveFilePath(page);
+  const std::string folder = path.substr(0, path.find_last_of('\\'));
+  WriteLog("CAnimDoc: page %d could not be saved (%s); it stays in memory", page, m_writeFailure.c_str());
+  m_unsaved.Keep(page, std::move(stickers), {ToHostPath(folder), m_writeFailure});
+}
+
+void CAnimDoc::SaveShownPage() {
+  const int page = currentPage.GetIndex();
   std::vector<StickerRecord> records = StickerRecords();
-  if (!SavePage()) {
-    WriteLog("CAnimDoc::TurnPage: page %d could not be saved; it stays in memory", currentPage.GetIndex());
-    if (direction == 0 || direction == 1) return;
-    SetUpPage(m_window, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
-    for (const StickerRecord& record : records) RestoreSticker(record);
-    return;
+  if (SavePage())
+    m_unsaved.Forget(page);
+  else
+    KeepUnsaved(page, std::move(records));
+}
+
+void CAnimDoc::SaveKeptPages(int skipped) {
+  for (int page : m_unsaved.Pages()) {
+    if (page == skipped) continue;
+    std::vector<StickerRecord> records = *m_unsaved.Find(page);
+    int saved = 0;
+    if (m_unsaved.IsUnreadable(page))
+      m_writeFailure = UnreadableFileReason;
+    else
+      saved = WriteSaveFile(SaveFilePath(page), [&records](CBinaryOutFile& out) {
+        for (const StickerRecord& r : records)
+          for (int32_t field : {r.stickerNumber, r.x, r.y, r.depth, r.flipped}) out.WriteInt(field);
+      });
+    if (saved)
+      m_unsaved.Forget(page);
+    else
+      KeepUnsaved(page, std::move(records));
   }
+}
+
+void CAnimDoc::SaveUnsavedPages() { SaveKeptPages(-1); }
+
+// Nothing the child did is dropped when a save fails: the page turns all the
+// same and its stickers wait in memory, shown from there when the child comes
+// back, until a later turn or the close manages to save them.
+void CAnimDoc::TurnPage(int direction) {
+  const int shown = currentPage.GetIndex();
+  SaveShownPage();
+  SaveKeptPages(shown);
   if (direction == 1)
     currentPage.NextPage();
   else if (direction == 0)
     currentPage.PrevPage();
   SetUpPage(m_window, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
-  LoadPage();
+  if (const std::vector<StickerRecord>* kept = m_unsaved.Find(currentPage.GetIndex()))
+    for (const StickerRecord& record : *kept) RestoreSticker(record);
+  else
+    LoadPage();
 }

@@ -2,12 +2,15 @@
 
 #include "platform/win32.h"
 
-CBinaryInFile::CBinaryInFile(const std::string& name)
-    : std::ifstream{ToHostPath(name), std::ios::binary | std::ios::in} {
-  // A folder opens as a stream here but is no file to read.
-  DWORD attributes = GetFileAttributesA(name.c_str());
-  bool isFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-  if (!is_open() || isFolder) throw "couldn't open file";
+// The file is opened by the layer, which never waits on a FIFO or a device and
+// keeps only a regular file; the stream then reads exactly that file.
+CBinaryInFile::CBinaryInFile(const std::string& name) {
+  HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw "couldn't open file";
+  open(StreamPathOfFile(file), std::ios::binary | std::ios::in);
+  CloseHandle(file);
+  if (!is_open()) throw "couldn't open file";
 }
 
 int32_t CBinaryInFile::ReadInt() {

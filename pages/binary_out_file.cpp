@@ -1,14 +1,28 @@
 #include "pages/binary_out_file.h"
 
+#include <cerrno>
+
 #include "platform/win32.h"
 #include "settings/log.h"
 
-CBinaryOutFile::CBinaryOutFile(const std::string& name)
-    : std::ofstream{ToHostPath(name), std::ios::binary | std::ios::out | std::ios::trunc} {
+// The layer creates the file (a FIFO or a device at the name is refused, not
+// waited on), and the stream then writes exactly the file it created.
+CBinaryOutFile::CBinaryOutFile(const std::string& name, Creation creation) {
+  const DWORD disposition = creation == Creation::NewOnly ? CREATE_NEW : CREATE_ALWAYS;
+  HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, disposition,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    open(StreamPathOfFile(file), std::ios::binary | std::ios::out | std::ios::trunc);
+    CloseHandle(file);
+  }
+  // The system's reason for a failed open outlasts the log line, for callers that report it.
+  const int openError = errno;
   WriteLog("%s", name.c_str());
-  if (!is_open()) throw "couldn't open file";
+  if (!is_open()) {
+    errno = openError;
+    throw "couldn't open file";
+  }
 }
-
 void CBinaryOutFile::WriteInt(int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);
   const char bytes[4] = {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),

@@ -8,9 +8,14 @@
 
 class CBinaryOutFile : public std::ofstream {
  public:
-  // Creates the file or cuts it to zero length and logs its name; throws
-  // "couldn't open file" when it can't be opened.
-  explicit CBinaryOutFile(const std::string& name);
+  enum class Creation {
+    Replace,  // creates the file or cuts an existing one to zero length
+    NewOnly,  // fails when anything at all has the name, a link included
+  };
+
+  // Opens the file and logs its name; throws "couldn't open file" (errno
+  // then holds the system's reason) when it can't be opened.
+  explicit CBinaryOutFile(const std::string& name, Creation creation = Creation::Replace);
 
   // Both throw "file write failed" after a hard write error.
   void WriteInt(int32_t value);

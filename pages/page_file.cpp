@@ -1,14 +1,15 @@
 // The page save file: "GUMLEAF5" as a counted string, the version 1280, then
 // one 20-byte record per sticker (number, x, y, depth, flip), bottom-most
 // first, to the end of the file.
-#include <filesystem>
+#include <cerrno>
 #include <memory>
-#include <system_error>
+#include <string_view>
 
 #include "app/screen_size.h"
 #include "pages/anim_doc.h"
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
+#include "pages/replacement_file.h"
 #include "pages/sprite.h"
 #include "settings/log.h"
 
@@ -25,38 +26,38 @@ bool PlaceableOnPage(int32_t x, int32_t y) {
   return -ScreenWidth <= x && x <= ScreenWidth && -ScreenHeight <= y && y <= ScreenHeight;
 }
 
+bool IsReadFailure(std::string_view text) { return text == "file read failed"; }
+
 }  // namespace
 
-// The new file is written beside the old one and put in its place only when
-// every byte of it is written, so a failed or interrupted save leaves the
-// previous file whole.
+int CAnimDoc::WriteSaveFile(const std::string& path, const std::function<void(CBinaryOutFile&)>& writeStickers) {
+  CReplacementFile file{path};
+  if (CBinaryOutFile* out = file.Stream()) {
+    try {
+      out->WriteString(SaveFileMagic);
+      out->WriteInt(SaveFileVersion);
+      writeStickers(*out);
+      if (file.Commit()) return 1;
+    } catch (const char*) {
+      file.Fail(errno ? errno : EIO);
+    } catch (...) {
+      file.Fail(EIO);
+    }
+  }
+  m_writeFailure = file.FailureReason();
+  return 0;
+}
+
 int CAnimDoc::WriteSprites(const std::string& path) {
-  const std::string partial = path + ".new";
-  bool written = false;
-  try {
-    CBinaryOutFile out(partial);
-    out.WriteString(SaveFileMagic);
-    out.WriteInt(SaveFileVersion);
+  return WriteSaveFile(path, [this](CBinaryOutFile& out) {
     CSpriteList& sprites = GetSprites();
     for (CSprite* s = sprites.GetLast(); s; s = sprites.GetPrev())
       if (s->GetDepth() >= TopStickerDepth) s->Serialize(out);
-    out.flush();
-    out.close();
-    written = !out.fail();
-  } catch (const char*) {
-  } catch (...) {
-  }
-
-  std::error_code error;
-  if (written) std::filesystem::rename(ToHostPath(partial), ToHostPath(path), error);
-  if (!written || error) {
-    std::filesystem::remove(ToHostPath(partial), error);
-    return 0;
-  }
-  return 1;
+  });
 }
 
 int CAnimDoc::ReadSprites(const std::string& path) {
+  m_readFailedOnExistingFile = false;
   WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
   auto scratch = std::make_unique<CSprite>();
   try {
@@ -69,6 +70,7 @@ int CAnimDoc::ReadSprites(const std::string& path) {
       } catch (const char* text) {
         // Normally "unexpected end of file": the records simply ran out.
         WriteLog("%s", text);
+        m_readFailedOnExistingFile = IsReadFailure(text);
         break;
       } catch (...) {
         WriteLog("DeSerialize: catch exception");
@@ -81,8 +83,14 @@ int CAnimDoc::ReadSprites(const std::string& path) {
       }
       if (!PlaceableOnPage(scratch->GetX(), scratch->GetY())) continue;
       // The stored depth is not used: the order of the records rebuilds the stacking.
-      RestoreSticker({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), scratch->IsFlipped() ? 1 : 0});
+      RestoreSticker({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), 0, scratch->IsFlipped() ? 1 : 0});
     }
+  } catch (const char* text) {
+    // A file that is there but can't be opened (no access, not a regular file)
+    // or fails to read must not be taken for a missing one.
+    const bool present = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    m_readFailedOnExistingFile = IsReadFailure(text) || (text == std::string_view{"couldn't open file"} && present);
+    return 0;
   } catch (...) {
     return 0;
   }

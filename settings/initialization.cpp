@@ -1,9 +1,8 @@
 #include "settings/initialization.h"
 
-#include <cstdio>
-
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
+#include "pages/replacement_file.h"
 #include "platform/win32.h"
 #include "settings/log.h"
 
@@ -17,10 +16,6 @@ namespace {
 std::string optionsPath;
 const std::string magicText = "STKROPTN";
 constexpr int32_t formatVersion = 0x500;
-
-// The new content is written here first and renamed over the options file,
-// so that a crash in the middle never leaves half a file behind.
-std::string PartialPath() { return optionsPath + ".new"; }
 
 }  // namespace
 
@@ -61,17 +56,12 @@ void CInitialization::SaveOptions() {
   DWORD attributes = GetFileAttributesA(optionsPath.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     return;
-  const std::string partial = PartialPath();
-  bool created = false;
+  CReplacementFile file{optionsPath};
+  if (!file.Stream()) return;
   try {
-    CBinaryOutFile out{partial};
-    created = true;
-    Serialize(out);
-    out.close();
-    if (out.fail()) throw "file write failed";
-    if (std::rename(ToHostPath(partial).c_str(), ToHostPath(optionsPath).c_str()) != 0) throw "file write failed";
+    Serialize(*file.Stream());
+    file.Commit();
   } catch (...) {
-    if (created) std::remove(ToHostPath(partial).c_str());
   }
 }
 

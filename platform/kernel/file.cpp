@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <string>
 
 #include "platform/kernel/file_object.h"
 #include "platform/kernel/kernel.h"
@@ -52,14 +53,18 @@ HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWOR
     struct stat before {};
     existed = stat(path.c_str(), &before) == 0;
   }
-  int descriptor = open(path.c_str(), flags, 0666);
+  // Opened without blocking, so that a FIFO or a device at the name can't hold
+  // the caller up; only a regular file is kept, and it then reads and writes as usual.
+  int descriptor = open(path.c_str(), flags | O_NONBLOCK, 0666);
   if (descriptor < 0) {
     SetLastError(ErrorFromErrno(errno, path));
     return INVALID_HANDLE_VALUE;
   }
-  // A folder is no file to Windows: opening one without backup semantics is refused.
+  // A folder is no file to Windows (opening one without backup semantics is
+  // refused), and a FIFO, socket or device is none to the program.
   struct stat opened {};
-  if (fstat(descriptor, &opened) != 0 || S_ISDIR(opened.st_mode)) {
+  if (fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(descriptor);
     SetLastError(ERROR_ACCESS_DENIED);
     return INVALID_HANDLE_VALUE;
@@ -188,3 +193,9 @@ DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
 }
 
 BOOL CloseHandle(HANDLE handle) { return platform::kernel::RemoveObject(handle) ? TRUE : FALSE; }
+
+std::string StreamPathOfFile(HANDLE handle) {
+  auto* file = platform::kernel::Find<FileObject>(handle);
+  if (!file) return {};
+  return "/proc/self/fd/" + std::to_string(file->Descriptor());
+}

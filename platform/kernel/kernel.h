@@ -108,13 +108,19 @@ void SetLastError(DWORD code);
 std::string ToHostPath(std::string_view path);
 
 // Files. Sharing modes are accepted and not enforced; overlapped I/O and
-// template files are not supported (pass NULL).
+// template files are not supported (pass NULL). Only regular files open: a
+// folder, FIFO, socket or device at the name fails (ERROR_ACCESS_DENIED),
+// without waiting for a peer.
 HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                    DWORD disposition, DWORD flags, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID overlapped);
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVOID overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
+// A name under which a standard file stream reaches exactly the file that the
+// handle holds open, whatever its own name points at by then; valid while the
+// handle is open. Empty for a handle that is no open file.
+std::string StreamPathOfFile(HANDLE file);
 // Closes a file, mapping or mutex handle.
 BOOL CloseHandle(HANDLE object);
 

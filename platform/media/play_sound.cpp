@@ -1,11 +1,14 @@
 // PlaySoundA: one effect voice in the mixer; a new sound cuts off the one
-// playing. Decoded sounds are kept, since the program plays the same six.
+// playing, which fades out over a few milliseconds instead of stopping dead:
+// a sound cut at its loudest would click. Decoded sounds are kept, since the
+// program plays the same six.
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/media/media.h"
 #include "platform/media/mixer.h"
@@ -17,6 +20,34 @@ namespace platform::media {
 namespace {
 
 using Samples = std::shared_ptr<const std::vector<float>>;
+
+constexpr float kFadeMs = 5.0f;
+
+// A sound and how far it has played.
+struct Voice {
+  Samples sound;
+  size_t position{0};
+  bool loop{false};
+  float gain{1.0f};
+  bool heard{false};
+
+  // Adds up to `frames` stereo frames into mix, the gain falling by
+  // gainStep a frame down to silence; false once the voice has ended.
+  bool MixInto(float* mix, int frames, float gainStep) {
+    heard = true;
+    for (int frame = 0; frame < frames && sound; ++frame) {
+      if (gainStep > 0.0f && (gain -= gainStep) <= 0.0f) return false;
+      mix[2 * frame] += (*sound)[position] * gain;
+      mix[2 * frame + 1] += (*sound)[position + 1] * gain;
+      position += 2;
+      if (position == sound->size()) {
+        position = 0;
+        if (!loop) sound = nullptr;
+      }
+    }
+    return sound != nullptr;
+  }
+};
 
 class EffectVoice : public MixerSource {
  public:
@@ -31,16 +62,16 @@ class EffectVoice : public MixerSource {
 
   bool Playing() {
     std::lock_guard lock{m_mutex};
-    return m_sound != nullptr;
+    return m_voice.sound != nullptr;
   }
 
   void Play(Samples sound, bool loop) {
     bool sounds = sound != nullptr;
     {
       std::lock_guard lock{m_mutex};
-      m_sound = std::move(sound);
-      m_position = 0;
-      m_loop = loop;
+      // One cut before it was ever mixed has nothing to fade.
+      if (m_voice.sound && m_voice.heard) m_fading.push_back(std::move(m_voice));
+      m_voice = Voice{std::move(sound), 0, loop};
     }
     if (sounds) AudioMixer::Instance().Wake();
   }
@@ -49,7 +80,7 @@ class EffectVoice : public MixerSource {
 
   void WaitUntilDone() {
     std::unique_lock lock{m_mutex};
-    m_done.wait(lock, [this] { return m_sound == nullptr; });
+    m_done.wait(lock, [this] { return m_voice.sound == nullptr; });
   }
 
   // Resources never change, so their decoding is kept; memory sounds are not.
@@ -68,25 +99,16 @@ class EffectVoice : public MixerSource {
     return cached;
   }
 
-  bool Busy() override { return Playing(); }
+  bool Busy() override {
+    std::lock_guard lock{m_mutex};
+    return m_voice.sound || !m_fading.empty();
+  }
 
   void Mix(float* mix, const AudioBlock& block) override {
     std::lock_guard lock{m_mutex};
-    size_t wanted = static_cast<size_t>(block.frames) * 2;
-    size_t done = 0;
-    while (m_sound && done < wanted) {
-      size_t count = std::min(wanted - done, m_sound->size() - m_position);
-      for (size_t i = 0; i < count; ++i) mix[done + i] += (*m_sound)[m_position + i];
-      done += count;
-      m_position += count;
-      if (m_position == m_sound->size()) {
-        m_position = 0;
-        if (!m_loop) {
-          m_sound = nullptr;
-          m_done.notify_all();
-        }
-      }
-    }
+    const float fadeStep = 1000.0f / (kFadeMs * static_cast<float>(block.sampleRate));
+    std::erase_if(m_fading, [&](Voice& voice) { return !voice.MixInto(mix, block.frames, fadeStep); });
+    if (m_voice.sound && !m_voice.MixInto(mix, block.frames, 0.0f)) m_done.notify_all();
   }
 
  private:
@@ -97,9 +119,9 @@ class EffectVoice : public MixerSource {
 
   std::mutex m_mutex;
   std::condition_variable m_done;
-  Samples m_sound;
-  size_t m_position{0};
-  bool m_loop{false};
+  Voice m_voice;
+  // Cut off, fading out.
+  std::vector<Voice> m_fading;
   std::mutex m_cacheMutex;
   std::map<const unsigned char*, Samples> m_cache;
 };

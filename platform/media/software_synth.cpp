@@ -15,9 +15,10 @@ namespace platform::media {
 namespace {
 
 constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
-// Half again FluidSynth's usual 0.2: the album's quiet song comes up, while a
-// dense piano-and-strings arrangement with TimGM6mb still peaks near -2 dB.
-constexpr double kGain = 0.3;
+// With TimGM6mb the album's song peaks at -18 dBFS over a whole loop at a gain
+// of 0.3; here near -6 dBFS, about as loud as the sound effects, with room for
+// an effect over its loudest moment.
+constexpr double kGain = 1.3;
 constexpr float kFadeMs = 5.0f;
 // About -90 dB: below the output's least step, the end of a reverb tail.
 constexpr float kQuiet = 3e-5f;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/media/resampler.h"
+
 namespace platform::media {
 
 namespace {
@@ -61,22 +63,18 @@ std::vector<float> DecodeWave(std::span<const unsigned char> bytes, int sampleRa
   size_t frameBytes = format.channels * format.bits / 8;
   size_t inFrames = samples.size() / frameBytes;
   if (inFrames == 0) return {};
-  double step = static_cast<double>(format.rate) / sampleRate;
-  size_t outFrames = static_cast<size_t>(inFrames / step);
-  std::vector<float> out(outFrames * 2);
-  // Linear interpolation is plenty for short effects of 22 kHz and less.
-  for (size_t i = 0; i < outFrames; ++i) {
-    double position = i * step;
-    size_t index = static_cast<size_t>(position);
-    float fraction = static_cast<float>(position - index);
-    size_t nextIndex = index + 1 < inFrames ? index + 1 : index;
-    const unsigned char* a = samples.data() + index * frameBytes;
-    const unsigned char* b = samples.data() + nextIndex * frameBytes;
-    for (int channel = 0; channel < 2; ++channel) {
-      int source = format.channels == 2 ? channel : 0;
-      float va = SampleAt(a, format, source), vb = SampleAt(b, format, source);
-      out[2 * i + channel] = va + (vb - va) * fraction;
-    }
+  std::vector<float> channels[2];
+  for (int channel = 0; channel < format.channels; ++channel) {
+    std::vector<float> source(inFrames);
+    for (size_t i = 0; i < inFrames; ++i) source[i] = SampleAt(samples.data() + i * frameBytes, format, channel);
+    channels[channel] = Resample(source, static_cast<int>(format.rate), sampleRate);
+  }
+  const std::vector<float>& left = channels[0];
+  const std::vector<float>& right = format.channels == 2 ? channels[1] : channels[0];
+  std::vector<float> out(left.size() * 2);
+  for (size_t i = 0; i < left.size(); ++i) {
+    out[2 * i] = left[i];
+    out[2 * i + 1] = right[i];
   }
   return out;
 }

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <random>
 
+#include "platform/kernel/kernel.h"
+
 namespace platform::print {
 namespace {
 
@@ -25,7 +27,12 @@ std::string HomeFolder() {
 // The value of XDG_DOCUMENTS_DIR in a user-dirs.dirs file: a quoted path that
 // is absolute or starts with $HOME.
 std::string ReadUserDirs(const std::string& file, const std::string& home) {
-  std::ifstream in{file};
+  // Through the layer's open, so that a FIFO in its place can't hold the print up.
+  HANDLE opened = CreateFileA(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return {};
+  std::ifstream in{StreamPathOfFile(opened)};
+  CloseHandle(opened);
   std::string line;
   while (std::getline(in, line)) {
     size_t start = line.find_first_not_of(" \t");

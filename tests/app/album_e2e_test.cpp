@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -447,6 +448,7 @@ TEST_F(Album, ASecondStartBringsTheFirstToTheFrontAndEndsWithZero) {
   display->Run("pkill -x xmessage");
   StartStickers();
   Quit(*first);
+  std::filesystem::remove_all(runtime);
 }
 
 TEST_F(Album, AMissingDataFileIsReportedAndNoMainWindowComes) {

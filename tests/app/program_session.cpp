@@ -1,5 +1,7 @@
 #include "tests/app/program_session.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -155,10 +157,17 @@ ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becom
 
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
-                       std::vector<std::string> arguments)
+                       std::vector<std::string> arguments, std::optional<uid_t> asUser)
     : m_ownRuntime{runtimeDirectory.empty() ? MakeRuntimeDirectory() : std::string{}} {
   const std::string runtime = runtimeDirectory.empty() ? m_ownRuntime : runtimeDirectory;
+  if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
   Start([&] {
+    // Opened while still root: the user need not reach the build folder.
+    const int program = open(ProgramPath().c_str(), O_RDONLY | O_CLOEXEC);
+    if (asUser) {
+      if (setgroups(0, nullptr) != 0 || setgid(*asUser) != 0 || setuid(*asUser) != 0) _exit(126);
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // the change of user cleared it
+    }
     if (chdir(directory.Path().c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("GUMLEAF_BACKEND", "sdl", 1);
@@ -174,7 +183,7 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
     std::vector<char*> argv{const_cast<char*>("gumleaf5")};
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    execv(ProgramPath().c_str(), argv.data());
+    fexecve(program, argv.data(), environ);
   });
 }
 

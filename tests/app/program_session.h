@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,12 @@ class ProgramRun {
   // Starts the program in the directory, on the display, with extra
   // environment variables ("NAME=value") and command-line arguments. Runs
   // that must see each other as instances share a runtime directory; by
-  // default each has its own.
+  // default each has its own. A test run by root can start the program as
+  // another user (`asUser`, a uid that is also taken as the group), whom file
+  // modes hold as they hold a child's parent at home.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
              std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
-             std::vector<std::string> arguments = {});
+             std::vector<std::string> arguments = {}, std::optional<uid_t> asUser = std::nullopt);
   // Runs `becomeProgram` in a child process; it sets the process up and execs.
   explicit ProgramRun(const std::function<void()>& becomeProgram);
   ~ProgramRun();

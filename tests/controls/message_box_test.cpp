@@ -24,6 +24,10 @@ TEST_F(MessageBoxTest, KeysAnswerAsTheBoxTypeSays) {
       {MB_OK, false, VK_ESCAPE, IDOK},  // no Cancel: Esc closes with the only answer
       {MB_OKCANCEL, true, VK_SPACE, IDCANCEL},
       {MB_OKCANCEL, true, VK_RETURN, IDCANCEL},
+      {MB_RETRYCANCEL | MB_ICONWARNING, false, VK_RETURN, IDRETRY},
+      {MB_RETRYCANCEL, false, VK_ESCAPE, IDCANCEL},
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, false, VK_RETURN, IDCANCEL},
+      {MB_RETRYCANCEL, true, VK_SPACE, IDCANCEL},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

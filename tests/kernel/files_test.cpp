@@ -100,10 +100,33 @@ TEST_F(FilesTest, CreateAlwaysTruncatesAndSaysTheFileExisted) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
 }
 
-TEST_F(FilesTest, AFolderIsNotAFile) {
+// A FIFO nobody writes to would block an ordinary open for ever: each of
+// these must fail at once, for reading and for writing.
+TEST_F(FilesTest, OnlyRegularFilesOpenAndNothingElseWaits) {
   fs::create_directory("data5");
-  EXPECT_EQ(OpenForReading("data5"), INVALID_HANDLE_VALUE);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  ASSERT_EQ(mkfifo("page01.sav", 0600), 0);
+  ASSERT_EQ(symlink("page01.sav", "link.sav"), 0);
+  for (const char* name : {"data5", "page01.sav", "link.sav", "/dev/null"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(OpenForReading(name), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(CreateFileA(name, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  }
+  EXPECT_TRUE(fs::is_fifo("page01.sav"));
+}
+
+TEST_F(FilesTest, AStreamOnTheStreamPathReadsTheOpenFileAfterItsNameMoved) {
+  MakeFile("options5.dta", "first");
+  HANDLE file = OpenForReading("options5.dta");
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  MakeFile("other.dta", "second");
+  fs::rename("other.dta", "options5.dta");
+  std::ifstream stream{StreamPathOfFile(file), std::ios::binary};
+  CloseHandle(file);
+  std::string text;
+  stream >> text;
+  EXPECT_EQ(text, "first");
+  EXPECT_EQ(StreamPathOfFile(file), "") << "a closed handle";
 }
 
 TEST_F(FilesTest, MappedViewHoldsTheFileAndOutlivesItsHandles) {

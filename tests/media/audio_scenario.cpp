@@ -3,6 +3,7 @@
 //   audio_scenario note       a piano note, then midiOutReset
 //   audio_scenario nofont     a note on a synthesiser without a SoundFont
 //   audio_scenario effects    one effect cut off by the next
+//   audio_scenario cut        a steady sound cut off by another, which is stopped in turn
 //   audio_scenario wake       an effect, then a note, each after the output has paused
 //   audio_scenario early      a note sent right after opening, before the synthesiser is up
 //   audio_scenario earlyreset the same note, reset and closed at once
@@ -128,6 +129,34 @@ int Effects() {
   Mark("high");
   if (!PlaySoundA("HighWAVE", nullptr, SND_RESOURCE | SND_ASYNC)) return 4;
   Wait(500);
+  Mark("end");
+  return 0;
+}
+
+// A steady level that rises over its first 10 ms: cut anywhere, it would
+// leave a step of that level.
+std::vector<unsigned char> Level(double seconds) {
+  std::vector<unsigned char> wave = Tone(0, seconds);
+  const size_t ramp = 22050 / 100;
+  for (size_t i = 44; i < wave.size(); ++i)
+    wave[i] = static_cast<unsigned char>(128 + std::lround(64.0 * std::min<double>(1.0, double(i - 44) / ramp)));
+  return wave;
+}
+
+int Cut() {
+  static const std::vector<unsigned char> level = Level(0.5);
+  static const platform::ResourceEntry table[] = {{"WAVE", "LevelWAVE", level.data(), level.size()}};
+  platform::RegisterResources(table, 1);
+  Wait(100);
+  Mark("first");
+  if (!PlaySoundA("LevelWAVE", nullptr, SND_RESOURCE | SND_ASYNC)) return 2;
+  Wait(150);
+  Mark("cut");
+  if (!PlaySoundA("LevelWAVE", nullptr, SND_RESOURCE | SND_ASYNC)) return 3;
+  Wait(150);
+  Mark("stop");
+  PlaySoundA(nullptr, nullptr, 0);
+  Wait(200);
   Mark("end");
   return 0;
 }
@@ -294,6 +323,7 @@ int main(int argc, char** argv) {
   if (scenario == "note") return Note(true);
   if (scenario == "nofont") return Note(false);
   if (scenario == "effects") return Effects();
+  if (scenario == "cut") return Cut();
   if (scenario == "wake") return Wake();
   if (scenario == "early") return Early(false);
   if (scenario == "earlyreset") return Early(true);

@@ -78,6 +78,21 @@ TEST_F(AudioTest, AnEffectIsCutOffByTheNext) {
   EXPECT_GT(high, 0);
 }
 
+TEST_F(AudioTest, ACutSoundFadesOutInAFewMillisecondsWithoutAStep) {
+  auto marks = Run("cut");
+  ASSERT_EQ(marks["exit"], 0);
+  const int64_t first = m_audio.FirstSound(marks["first"]);
+  ASSERT_GE(first, 0);
+  // Cut dead, the level (0.5) would be one step; the rise and the fade are
+  // a 220th of it a sample.
+  EXPECT_LT(m_audio.LargestStep(0, m_audio.Frames()), 0.01);
+  // Between the cut and the stop, one sound: the one cut off is gone within
+  // the block that starts the new one (10 ms) and its fade.
+  const int64_t settled = marks["cut"] + 60 * kMs;
+  EXPECT_NEAR(m_audio.Rms(settled, marks["stop"]), 0.5, 0.01);
+  EXPECT_LT(m_audio.Rms(marks["stop"] + 60 * kMs, marks["end"]), 1e-4) << "the stop fades to silence too";
+}
+
 TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
   auto marks = Run("wake");

@@ -2,6 +2,7 @@
 // and running a scenario program that makes one.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +39,23 @@ struct RawAudio {
     double sum = 0;
     for (int64_t i = 2 * from; i < 2 * to; ++i) sum += double(samples[i]) * samples[i];
     return std::sqrt(sum / (2.0 * (to - from))) / 32768.0;
+  }
+
+  // The largest magnitude over [from, to) frames, in [0, 1].
+  double Peak(int64_t from, int64_t to) const {
+    int peak = 0;
+    for (int64_t i = 2 * std::max<int64_t>(from, 0); i < 2 * std::min(to, Frames()); ++i)
+      peak = std::max(peak, std::abs(int{samples[i]}));
+    return peak / 32768.0;
+  }
+
+  // The largest change from one sample to the next in either channel over
+  // [from, to) frames, in [0, 2].
+  double LargestStep(int64_t from, int64_t to) const {
+    int step = 0;
+    for (int64_t i = 2 * std::max<int64_t>(from, 1); i < 2 * std::min(to, Frames()); ++i)
+      step = std::max(step, std::abs(samples[i] - samples[i - 2]));
+    return step / 32768.0;
   }
 
   // Upward zero crossings of the left channel per second over [from, to).

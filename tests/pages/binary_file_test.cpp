@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -6,6 +7,7 @@
 
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
@@ -91,8 +93,17 @@ TEST_F(BinaryFileTest, OpeningFailuresAndTheLoggedName) {
 }
 
 TEST_F(BinaryFileTest, HardWriteErrorIsThrown) {
-  CBinaryOutFile out{"/dev/full"};
+  CBinaryOutFile out{"out.sav"};
+  FileSizeLimit full{4096};  // the disk takes no more than this
   EXPECT_EQ(Thrown([&] { out.WriteString(std::string(1 << 20, 'x')); }), "file write failed");
+}
+
+TEST_F(BinaryFileTest, SpecialFilesAreRefusedWithoutWaiting) {
+  ASSERT_EQ(mkfifo("page01.sav", 0600), 0);
+  EXPECT_EQ(Thrown([&] { CBinaryInFile in{"page01.sav"}; }), "couldn't open file");
+  EXPECT_EQ(Thrown([&] { CBinaryOutFile out{"page01.sav"}; }), "couldn't open file");
+  EXPECT_EQ(Thrown([&] { CBinaryOutFile out{"/dev/full"}; }), "couldn't open file");
+  EXPECT_TRUE(fs::is_fifo("page01.sav"));
 }
 
 TEST_F(BinaryFileTest, OpeningCutsTheFileToZeroLength) {

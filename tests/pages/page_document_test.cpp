@@ -1,6 +1,7 @@
 #include "pages/anim_doc.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -347,38 +348,68 @@ TEST_F(PageDocument, AnInterruptedSaveLeavesTheOldFileWhole) {
   EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
 }
 
-TEST_F(PageDocument, AFailedSaveKeepsThePageInMemory) {
+TEST_F(PageDocument, APageThatCantBeSavedTurnsAndWaitsInMemoryUntilASaveWorks) {
   StartUp();
-  CSprite* first = Stick(0, 10, 20);
+  Stick(0, 10, 20);
   Stick(30, 100, 200, 1);
   const std::vector<Placed> before = Stickers();
-  std::filesystem::remove_all(Dir() / "save5");
-  TakeLog();
+  std::vector<uint8_t> page2 = Header();
+  AddRecord(page2, {28, 400, 300, 11, 1});
+  WriteBytes(SaveFile(2), page2);
+  // The save file can't replace a folder of its name.
+  std::filesystem::remove(SaveFile(1));
+  std::filesystem::create_directory(SaveFile(1));
 
-  doc.TurnPage(1);  // no turn: the page stays as it is
-  EXPECT_EQ(currentPage.GetIndex(), 1);
-  EXPECT_EQ(Stickers(), before);
-  EXPECT_EQ(doc.GetSprites().GetLast(), first);
-  std::vector<std::string> log = TakeLog();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_NE(log[1].find("could not be saved"), std::string::npos);
-
-  doc.TurnPage(2);  // rebuilt from memory, not from a file
-  EXPECT_EQ(Stickers(), before);
-  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
-
-  // Clear with a failing save still brings the corner pieces back.
-  doc.GetSprites().DeleteAll();
-  doc.TurnPage(2);
-  EXPECT_TRUE(Stickers().empty());
-  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
-
-  // Once saving works again, the next turn saves.
-  Stick(27, 5, 5);
-  std::filesystem::create_directories(Dir() / "save5");
   doc.TurnPage(1);
   EXPECT_EQ(currentPage.GetIndex(), 2);
-  EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
+  EXPECT_EQ(Stickers(), (std::vector<Placed>{{28, 400, 300, 1, 11}}));
+  EXPECT_TRUE(doc.HasUnsavedPages());
+  EXPECT_EQ(doc.LastSaveFailure().folder, (Dir() / "save5").string());
+  EXPECT_EQ(doc.LastSaveFailure().reason, "Is a directory");
+  EXPECT_TRUE(doc.TakeFirstSaveFailure());
+  EXPECT_FALSE(doc.TakeFirstSaveFailure()) << "only the first failure of a run is told";
+
+  Stick(2, 70, 80);
+  doc.TurnPage(0);  // page 2 saves, page 1 still can't
+  EXPECT_EQ(currentPage.GetIndex(), 1);
+  EXPECT_EQ(Stickers(), before) << "shown from memory";
+  doc.TurnPage(2);
+  EXPECT_EQ(Stickers(), before);
+  EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(doc.TakeFirstSaveFailure());
+
+  // Once the folder is gone, a turn from another page saves page 1 as it was.
+  doc.TurnPage(1);
+  std::filesystem::remove(SaveFile(1));
+  Stick(1, 5, 5);
+  doc.TurnPage(1);
+  EXPECT_FALSE(doc.HasUnsavedPages());
+  std::vector<uint8_t> expected = Header();
+  AddRecord(expected, {0, 10, 20, 12, 0});
+  AddRecord(expected, {30, 100, 200, 11, 1});
+  EXPECT_EQ(ReadBytes(SaveFile(1)), expected);
+  EXPECT_EQ(ReadBytes(SaveFile(2)).size(), 16u + 3 * 20);
+}
+
+// A FIFO stands for every file that is there but can't be read (no access, an
+// I/O error): root, which runs the tests, reads even a file of mode 000.
+TEST_F(PageDocument, APageWhoseFileCantBeReadIsShownEmptyAndNeverSavedOver) {
+  ASSERT_EQ(mkfifo(SaveFile(2).c_str(), 0600), 0);
+  StartUp();
+  doc.TurnPage(1);
+  EXPECT_EQ(currentPage.GetIndex(), 2);
+  EXPECT_TRUE(Stickers().empty());
+  Stick(27, 300, 40);
+  EXPECT_EQ(doc.SavePage(), 0);
+
+  doc.TurnPage(1);
+  EXPECT_TRUE(doc.HasUnsavedPages());
+  EXPECT_EQ(doc.LastSaveFailure().reason, "its file there can't be read");
+  doc.SaveUnsavedPages();
+  EXPECT_TRUE(doc.HasUnsavedPages());
+  doc.TurnPage(0);
+  EXPECT_EQ(Stickers(), (std::vector<Placed>{{27, 300, 40, 0, 11}}));
+  EXPECT_TRUE(std::filesystem::is_fifo(SaveFile(2)));
 }
 
 TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_dir.h"
 #include "settings/initialization.h"
 
@@ -99,16 +102,29 @@ TEST_F(OptionsTest, ClearingOneFlagRewritesOnlyThatFieldAndLastsAcrossRuns) {
   EXPECT_EQ(CurrentFlags(), (Flags{1, 0, 1, 1}));
 }
 
+TEST_F(OptionsTest, ALinkPlantedWhereTheNewFileGoesIsNotWrittenThrough) {
+  MakeFile("options5.dta", OptionsFile(1, 1, 1, 1));
+  MakeFile("victim.txt", "precious");
+  ASSERT_EQ(symlink("victim.txt", "options5.dta.new"), 0);
+  CInitialization{m_dir.string()};
+  ShowFlipHelp = 0;
+  CInitialization{}.SaveOptions();
+  EXPECT_EQ(Contents("options5.dta"), OptionsFile(0, 1, 1, 1));
+  EXPECT_EQ(Contents("victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink("options5.dta.new"));
+}
+
 TEST_F(OptionsTest, AFailedSaveKeepsTheOldFileAndTheFlags) {
   MakeFile("options5.dta", OptionsFile(1, 1, 1, 1));
   CInitialization{m_dir.string()};
-  // The new content can't be written where it goes first.
-  fs::create_directories("options5.dta.new/inside");
   ShowFlipHelp = 0;
-  CInitialization{}.SaveOptions();
+  {
+    FileSizeLimit full{4};
+    CInitialization{}.SaveOptions();
+  }
   EXPECT_EQ(ShowFlipHelp, 0);
   EXPECT_EQ(Contents("options5.dta"), OptionsFile(1, 1, 1, 1));
-  EXPECT_TRUE(fs::exists("options5.dta.new/inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << "nothing left beside it";
 }
 
 TEST_F(OptionsTest, AnUnwritableDirectoryIsSilentlyIgnored) {

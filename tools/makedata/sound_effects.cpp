@@ -11,7 +11,9 @@ namespace makedata {
 
 namespace {
 
-constexpr double kPeak = 0.55;  // soft: well below full scale
+// -7 dBFS: about as loud as the song, and with its peaks still below full
+// scale when both sound together.
+constexpr double kPeak = 0.45;
 
 using Samples = std::vector<double>;
 

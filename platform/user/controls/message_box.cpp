@@ -1,5 +1,6 @@
 // MessageBoxA: a modal box of the layer's own, a dialog with a caption band,
-// an icon, the text wrapped to the box and OK (and Cancel) buttons.
+// an icon, the text wrapped to the box and OK, OK and Cancel, or Retry and
+// Cancel buttons.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -35,6 +36,8 @@ struct BoxLayout {
   int textLeft{0};
   int textTop{0};
   bool hasCancel{false};
+  // Retry in the place of OK: its button, and the answer Enter gives on it.
+  bool retries{false};
 };
 
 std::map<HWND, const BoxLayout*>& Boxes() {
@@ -48,7 +51,8 @@ BoxLayout Measure(const char* text, const char* caption, UINT type) {
   BoxLayout box;
   box.type = type;
   box.caption = caption;
-  box.hasCancel = (type & MB_TYPEMASK) == MB_OKCANCEL;
+  box.retries = (type & MB_TYPEMASK) == MB_RETRYCANCEL;
+  box.hasCancel = box.retries || (type & MB_TYPEMASK) == MB_OKCANCEL;
   const backend::TextFont* font = backend::InterfaceFont(backend::kInterfaceFontPixels);
   auto measure = [font](std::string_view s) { return font ? font->Width(s) : static_cast<int>(s.size()) * 8; };
   box.lineHeight = font ? font->Height() : 18;
@@ -102,7 +106,8 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       const auto* box = reinterpret_cast<const BoxLayout*>(lParam);
       Boxes()[hwnd] = box;
       if (user::Window* window = user::FindWindowRecord(hwnd)) window->mayHaveDisplayAlone = true;
-      WORD defaultId = (box->hasCancel && (box->type & MB_DEFMASK) == MB_DEFBUTTON2) ? IDCANCEL : IDOK;
+      const WORD firstId = box->retries ? IDRETRY : IDOK;
+      WORD defaultId = (box->hasCancel && (box->type & MB_DEFMASK) == MB_DEFBUTTON2) ? IDCANCEL : firstId;
       SendMessageA(hwnd, DM_SETDEFID, defaultId, 0);
       SetFocus(GetDlgItem(hwnd, defaultId));
       return FALSE;
@@ -118,8 +123,9 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
       auto found = Boxes().find(hwnd);
       if (found == Boxes().end()) return FALSE;
       WORD id = LOWORD(wParam);
+      const BoxLayout& box = *found->second;
       // Esc (IDCANCEL) closes a box without Cancel with its only answer, OK.
-      if (id == IDOK || id == IDCANCEL) EndDialog(hwnd, found->second->hasCancel ? id : IDOK);
+      if (id == IDRETRY || id == IDOK || id == IDCANCEL) EndDialog(hwnd, box.hasCancel ? id : IDOK);
       return TRUE;
     }
     case WM_NCDESTROY: Boxes().erase(hwnd); return FALSE;
@@ -170,7 +176,10 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   bool cancelDefault = box.hasCancel && (type & MB_DEFMASK) == MB_DEFBUTTON2;
   if (box.hasCancel) {
     int left = (box.width - (2 * kButtonWidth + kButtonGap)) / 2;
-    dialog.items.push_back(Button(IDOK, "OK", left, buttonY, !cancelDefault));
+    if (box.retries)
+      dialog.items.push_back(Button(IDRETRY, "Retry", left, buttonY, !cancelDefault));
+    else
+      dialog.items.push_back(Button(IDOK, "OK", left, buttonY, !cancelDefault));
     dialog.items.push_back(Button(IDCANCEL, "Cancel", left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
   } else {
     dialog.items.push_back(Button(IDOK, "OK", (box.width - kButtonWidth) / 2, buttonY, true));

@@ -1,0 +1,40 @@
+#include "app/save_failure_notice.h"
+
+#include <string>
+
+#include "app/album.h"
+#include "settings/log.h"
+
+namespace {
+
+const char* const NoticeCaption = "Gumleaf 5";
+
+std::string FailureSentence(int pages) {
+  const SaveFailure& failure = animDoc.LastSaveFailure();
+  const std::string which = pages == 1 ? "A page of the album" : std::to_string(pages) + " pages of the album";
+  return which + " could not be saved in the folder \"" + failure.folder + "\": " + failure.reason + ".";
+}
+
+}  // namespace
+
+void NoticeFirstSaveFailure(HWND window) {
+  if (!animDoc.TakeFirstSaveFailure()) return;
+  const std::string text = FailureSentence(1) + "\n\nThe album goes on, and the page is kept until it can be saved.";
+  MessageBoxA(window, text.c_str(), NoticeCaption, MB_OK | MB_ICONWARNING);
+}
+
+void OfferRetryForUnsavedPages(HWND window) {
+  // The question below says all the first message would.
+  animDoc.TakeFirstSaveFailure();
+  while (animDoc.HasUnsavedPages()) {
+    const int pages = animDoc.UnsavedPageCount();
+    const char* ask = pages == 1 ? "Retry to save it again, or Cancel to end without it."
+                                 : "Retry to save them again, or Cancel to end without them.";
+    const std::string text = FailureSentence(pages) + "\n\n" + ask;
+    if (MessageBoxA(window, text.c_str(), NoticeCaption, MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) {
+      WriteLog("Closing without the pages that could not be saved");
+      return;
+    }
+    animDoc.SaveUnsavedPages();
+  }
+}
