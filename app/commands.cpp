@@ -23,6 +23,10 @@ constexpr int MostSpritesOnPage = MostStickersOnPage + CornerPiecesOnPage;
 
 int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
 
+// Before a command rebuilds the page or shows a dialog over it, a sticker
+// being placed or moved is dropped where it is, on the page it was taken on.
+void DropHeldSticker() { animView.EndDrag(PageWindowHandle()); }
+
 }  // namespace
 
 int MainWindowHandler::OnCommand(HWND window, int32_t id) {
@@ -42,6 +46,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
         SetFocus(window);
         return 1;
       }
+      DropHeldSticker();
       WriteLog("IDM_PRINT  %i", IDM_PRINT);
       animDoc.TurnPage(2);
       { CPrinter printer(window, "Gumleaf: Printing"); }
@@ -50,6 +55,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     }
     case IDM_CLEAR:
+      DropHeldSticker();
       stickerScreen.SetCurrentTool(NoControl);
       if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
       animView.ClearAll();
@@ -61,6 +67,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
     case IDM_REMOVE:
       return OnToolCommand(window, id, ShowRemoveHelp, "RemoveStkrDialogBkg", CursorRemove);
     case IDM_INFO:
+      DropHeldSticker();
       WriteLog("IDM_INFO");
       animDoc.TurnPage(2);
       ShowBitmapDialog(window, 0, BitmapDialogProc, "AboutDialogBkg");
@@ -68,6 +75,7 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       return 1;
     case IDM_PAGE_PREV:
     case IDM_PAGE_NEXT: {
+      DropHeldSticker();
       animDoc.TurnPage(id == IDM_PAGE_PREV ? 0 : 1);
       HDC dc = GetDC(window);
       stickerScreen.DrawPageLabel(dc);
@@ -117,6 +125,7 @@ int MainWindowHandler::OnTabCommand(HWND window, int32_t id) {
 }
 
 int MainWindowHandler::OnStickerCommand(HWND window, int32_t id) {
+  DropHeldSticker();
   stickerScreen.SetCurrentTool(NoControl);
   if (SpritesOnPage() >= MostSpritesOnPage) {
     ShowBitmapDialog(window, 0, BitmapDialogProc, "NoMoreDialogBkg");

@@ -123,6 +123,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       appActive = static_cast<int32_t>(wParam);
       WriteLog("WM_Activateapp: wParam = %i", static_cast<int>(wParam));
       MidiManager.ActivateApp(wParam, window);
+      // Away from the album the child can't go on with a sticker being placed
+      // or moved: it is dropped where it is.
+      if (!wParam) animView.EndDrag(PageWindowHandle());
       return 0;
     case WM_SETCURSOR:
       SetCursor(CursorTable[CursorArrow]);

@@ -108,18 +108,24 @@ void CAnimView::ReleaseMouse() {
 
 void CAnimView::EndDrag(HWND page) {
   if (!m_dragging) return;
-  ReleaseMouse();
-  m_dragging = 0;
-  m_dragged = nullptr;
   const int32_t wasNew = dragHidden;
-  dragHidden = 0;
-  SetCursorMode(CursorHand);
+  LetGoOfDraggedSticker();
   PlayEffect(page, SoundStick);
   if (wasNew) ShowFirstUseHelp(page, ShowMoveHelp, "MoveStkrDialogBkg");
 }
 
+void CAnimView::LetGoOfDraggedSticker() {
+  if (!m_dragging) return;
+  ReleaseMouse();
+  m_dragging = 0;
+  m_dragged = nullptr;
+  dragHidden = 0;
+  SetCursorMode(CursorHand);
+}
+
 void CAnimView::DeleteSticker(CSprite* sticker) {
   if (!m_document) return;
+  if (sticker == m_dragged) LetGoOfDraggedSticker();
   delete m_document->GetSprites().Remove(sticker);
 }
 

@@ -25,7 +25,11 @@ class CAnimView : public COffScreenBufferView {
   void OnLButtonUp(HWND page, UINT keys, int x, int y);
   // Right after the document made the new sticker at the pointer.
   void StartNewStickerDrag(HWND page, int x, int y, CSprite* sticker);
+  // Drops the dragged sticker where it is, as the child's click does.
   void EndDrag(HWND page);
+  // Lets go of the dragged sticker without a drop: its sprite is about to be
+  // destroyed, and no pointer to it may outlive that.
+  void LetGoOfDraggedSticker();
   int RemoveAt(HWND page, int x, int y);
   int FlipAt(HWND page, int x, int y);
   void DeleteSticker(CSprite* sticker);

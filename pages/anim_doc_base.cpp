@@ -11,7 +11,7 @@ CAnimDocBase::~CAnimDocBase() = default;
 
 int CAnimDocBase::SetBackground(HWND window, CMemoryDIB* picture) {
   if (!picture) return 0;
-  m_sprites.DeleteAll();
+  DeleteSprites();
   m_background.reset(picture);
   if (!m_view) {
     WriteLog("CAnimView not available in CAnimDocBase::SetBackground");
@@ -20,8 +20,13 @@ int CAnimDocBase::SetBackground(HWND window, CMemoryDIB* picture) {
   return m_view->NewBackground(window, *picture);
 }
 
-void CAnimDocBase::ResetPage() {
+void CAnimDocBase::DeleteSprites() {
+  if (m_view) m_view->LetGoOfDraggedSticker();
   m_sprites.DeleteAll();
+}
+
+void CAnimDocBase::ResetPage() {
+  DeleteSprites();
   m_background.reset();
 }
 

@@ -33,6 +33,9 @@ class CAnimDocBase {
   int NextSerial() { return m_serialCounter++; }
 
  private:
+  // Destroys every sprite, after the view has let go of one it drags.
+  void DeleteSprites();
+
   std::unique_ptr<CMemoryDIB> m_background{};
   CSpriteList m_sprites{};
   CAnimView* m_view{nullptr};

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/surface.h"
@@ -62,8 +63,9 @@ class Driver {
  public:
   virtual ~Driver() = default;
 
-  // Makes the screen (hidden until ShowScreen); false when there is no display.
-  virtual bool OpenScreen(int width, int height) = 0;
+  // Makes the screen (hidden until ShowScreen); false when there is no
+  // display, with the reason in `problem`.
+  virtual bool OpenScreen(int width, int height, std::string& problem) = 0;
   // Gives the screen a new size, centred on the display again (a window
   // that grows into the full screen after a small one of its own); what it
   // showed is presented anew.

@@ -160,8 +160,14 @@ BOOL SetForegroundWindow(HWND hwnd) {
     ValidWindow(hwnd);
     return FALSE;
   }
+  HWND top = TopLevelOf(hwnd);
   platform::backend::CurrentDriver().Raise();
-  ActivateWindow(TopLevelOf(hwnd), false);
+  // A background application comes to the front when the window system gives
+  // it the focus, not before: the window is the one activated then.
+  if (appActive)
+    ActivateWindow(top, false);
+  else
+    activeWindow = top;
   return TRUE;
 }
 

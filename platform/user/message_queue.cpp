@@ -42,8 +42,10 @@ struct Queue {
   DWORD lastMessageTime{0};
 };
 
+// Never destroyed: the thread that carries out other processes' requests is
+// detached and may post to the queue while the program's statics go.
 Queue& TheQueue() {
-  static Queue queue;
+  static Queue& queue = *new Queue;
   return queue;
 }
 

@@ -1,7 +1,10 @@
 // Composes the top-level windows' surfaces into the screen picture and hands
 // the changed parts to the driver whenever the program yields.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/user/cursor.h"
@@ -72,6 +75,13 @@ bool OtherWindowVisible(const Window& window) {
   return false;
 }
 
+// Nothing of a windowed program can work without a display, nor may it keep
+// running unseen (holding its single-instance lock): it says why and ends.
+[[noreturn]] void EndWithoutDisplay(const std::string& problem) {
+  std::fprintf(stderr, "gumleaf: the display can't be opened: %s\n", problem.c_str());
+  std::exit(1);
+}
+
 void ShowOnDisplay(const RECT& part) {
   Screen& screen = TheScreen();
   const RECT& now = screen.displayed;
@@ -92,7 +102,8 @@ void EnsureScreen() {
   ClaimUiThreadForWindows();
   screen.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   screen.surface = gdi::Surface{screen.pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4};
-  backend::CurrentDriver().OpenScreen(kScreenWidth, kScreenHeight);
+  std::string problem;
+  if (!backend::CurrentDriver().OpenScreen(kScreenWidth, kScreenHeight, problem)) EndWithoutDisplay(problem);
   StartWindowRequestListener();
   gdi::SetDamageListener(OnSurfaceDamage);
 }

@@ -2,6 +2,8 @@
 // under the mouse, on the headless driver.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/album.h"
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
@@ -198,6 +200,39 @@ TEST_F(PageView, ClearAllDestroysEverySpriteCornerPiecesIncluded) {
   ASSERT_EQ(Count(), 7);
   animView.ClearAll();
   EXPECT_EQ(Count(), 0);
+}
+
+// Whatever destroys the page's sprites, the view drags none of them after it:
+// its next mouse move would step on a destroyed sticker.
+TEST_F(PageView, EveryRebuildOfThePageLetsGoOfTheStickerBeingDragged) {
+  struct Rebuild {
+    const char* name;
+    void (*run)();
+  };
+  const Rebuild rebuilds[] = {
+      {"clear", [] { animView.ClearAll(); }},
+      {"new background", [] { animDoc.NewBlankPage(main); }},
+      {"reset", [] { animDoc.ResetPage(); }},
+  };
+  for (const Rebuild& rebuild : rebuilds) {
+    for (const bool placing : {true, false}) {
+      const std::string name = std::string{rebuild.name} + (placing ? ", placing" : ", holding");
+      CSprite* sticker = Sticker(200, 200, 50, 50);
+      if (placing)
+        animView.StartNewStickerDrag(page, 400, 300, sticker);
+      else
+        animView.OnLButtonDown(page, MK_LBUTTON, 220, 220);
+      ASSERT_TRUE(animView.IsDragging()) << name;
+      rebuild.run();
+      EXPECT_FALSE(animView.IsDragging()) << name;
+      EXPECT_EQ(animView.GetDraggedSticker(), nullptr) << name;
+      EXPECT_EQ(dragHidden, 0) << name;
+      EXPECT_EQ(cursorMode, CursorHand) << name;
+      EXPECT_EQ(GetCapture(), nullptr) << name;
+      animView.OnMouseMove(page, 0, 500, 350);
+      animDoc.GetSprites().DeleteAll();
+    }
+  }
 }
 
 }  // namespace

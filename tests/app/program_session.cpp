@@ -157,7 +157,8 @@ ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becom
 
 ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
-                       std::vector<std::string> arguments, std::optional<uid_t> asUser)
+                       std::vector<std::string> arguments, std::optional<uid_t> asUser,
+                       const std::string& errorsTo)
     : m_ownRuntime{runtimeDirectory.empty() ? MakeRuntimeDirectory() : std::string{}} {
   const std::string runtime = runtimeDirectory.empty() ? m_ownRuntime : runtimeDirectory;
   if (asUser && chown(runtime.c_str(), *asUser, *asUser) != 0) return;
@@ -169,6 +170,10 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
       prctl(PR_SET_PDEATHSIG, SIGKILL);  // the change of user cleared it
     }
     if (chdir(directory.Path().c_str()) != 0) _exit(126);
+    if (!errorsTo.empty()) {
+      const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
+    }
     setenv("DISPLAY", display.Name().c_str(), 1);
     setenv("GUMLEAF_BACKEND", "sdl", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -57,10 +57,12 @@ class ProgramRun {
   // that must see each other as instances share a runtime directory; by
   // default each has its own. A test run by root can start the program as
   // another user (`asUser`, a uid that is also taken as the group), whom file
-  // modes hold as they hold a child's parent at home.
+  // modes hold as they hold a child's parent at home. Its standard error goes
+  // to the file `errorsTo` when one is named.
   ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
              std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
-             std::vector<std::string> arguments = {}, std::optional<uid_t> asUser = std::nullopt);
+             std::vector<std::string> arguments = {}, std::optional<uid_t> asUser = std::nullopt,
+             const std::string& errorsTo = {});
   // Runs `becomeProgram` in a child process; it sets the process up and execs.
   explicit ProgramRun(const std::function<void()>& becomeProgram);
   ~ProgramRun();

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/user/layer_fixture.h"
 
@@ -286,4 +290,36 @@ TEST_F(LayerTest, AFilteredLookKeepsPaintForOtherWindows) {
   EXPECT_FALSE(PeekMessageA(&msg, other, 0, 0, PM_REMOVE));
   Pump();
   EXPECT_EQ(MessagesOf(main), (std::vector<UINT>{WM_PAINT}));
+}
+
+// Another thread (the one that carries out a second instance's requests) may
+// still post while the program ends and its statics go.
+std::atomic<int> postsMade{0};
+
+// Registered before the queue exists, so it runs after the queue's end:
+// another post or two happen then.
+void AwaitPostsAfterTheStatics() {
+  int seen = postsMade;
+  while (postsMade < seen + 2) std::this_thread::yield();
+}
+
+TEST(QueueLifetime, PostingFromAnotherThreadWhileTheProgramEnds) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::atexit(&AwaitPostsAfterTheStatics);
+    platform::headless::Use();
+    PostMessageA(nullptr, WM_USER, 0, 0);
+    std::thread([] {
+      for (;;) {
+        PostMessageA(nullptr, WM_USER, 0, 0);
+        ++postsMade;
+      }
+    }).detach();
+    while (postsMade == 0) std::this_thread::yield();
+    std::exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }

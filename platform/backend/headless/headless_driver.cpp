@@ -26,14 +26,16 @@ class HeadlessDriver final : public Driver {
   HeadlessDriver() { instance = this; }
   ~HeadlessDriver() override { instance = nullptr; }
 
-  bool OpenScreen(int width, int height) override {
+  bool OpenScreen(int width, int height, std::string&) override {
+    ResizeScreen(width, height);
+    return true;
+  }
+  void ResizeScreen(int width, int height) override {
     std::lock_guard lock{m_mutex};
     m_width = width;
     m_height = height;
     m_picture.assign(static_cast<size_t>(width) * height, 0);
-    return true;
   }
-  void ResizeScreen(int width, int height) override { OpenScreen(width, height); }
   void ShowScreen(bool shown) override { m_shown = shown; }
   void SetTitle(const char* title) override {
     std::lock_guard lock{m_mutex};
@@ -101,7 +103,14 @@ class HeadlessDriver final : public Driver {
       m_confinement.reset();
   }
   void CaptureMouse(bool) override {}
-  void Raise() override { ++m_raises; }
+  // As a window manager that grants the request: restored, in front, focused.
+  void Raise() override {
+    ++m_raises;
+    if (m_minimized)
+      Restore();
+    else
+      Inject(Event{.type = EventType::FocusGained});
+  }
   void Minimize() override {
     if (m_minimized) return;
     m_minimized = true;

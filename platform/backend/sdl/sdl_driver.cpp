@@ -8,8 +8,11 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/sdl_video_start.h"
+#include "platform/backend/sdl/x11_window_manager.h"
 #include "platform/user/user.h"
 
 namespace platform::backend {
@@ -85,18 +88,24 @@ class SdlDriver final : public Driver {
     if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
-  bool OpenScreen(int width, int height) override {
+  bool OpenScreen(int width, int height, std::string& problem) override {
     if (m_window) return true;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (!StartSdlVideo(problem)) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
     m_width = width;
     m_height = height;
     m_window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN);
-    if (!m_window) return false;
+    if (!m_window) {
+      problem = SDL_GetError();
+      return false;
+    }
     SDL_StopTextInput();
     UpdateScale();
     return true;
@@ -175,20 +184,27 @@ class SdlDriver final : public Driver {
   }
 
   bool PollEvent(Event& event) override {
+    ComeBackToFullscreen();
     SDL_Event e;
     while (m_window && SDL_PollEvent(&e))
       if (Convert(e, event)) return true;
-    return false;
+    return m_window && SettledFocus(event);
   }
 
   bool WaitEvent(Event& event, int timeoutMs) override {
     if (!m_window) return false;
+    ComeBackToFullscreen();
     Uint32 start = SDL_GetTicks();
     for (;;) {
+      if (SettledFocus(event)) return true;
       SDL_Event e;
       int remaining = timeoutMs < 0 ? -1 : timeoutMs - static_cast<int>(SDL_GetTicks() - start);
       if (timeoutMs >= 0 && remaining <= 0) return false;
-      if (!(remaining < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, remaining))) return false;
+      int wait = SettlingStep(remaining);
+      if (!(wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait))) {
+        if (wait < 0) return false;
+        continue;
+      }
       if (Convert(e, event)) return true;
     }
   }
@@ -197,7 +213,8 @@ class SdlDriver final : public Driver {
     if (!m_initialised || m_wakePending.exchange(true)) return;
     SDL_Event e{};
     e.type = m_wakeEvent;
-    SDL_PushEvent(&e);
+    // Not queued (a full queue, a filter): the next Wake must try again.
+    if (SDL_PushEvent(&e) != 1) m_wakePending = false;
   }
 
   NativeCursor* CreateCursor(const uint8_t* data, const uint8_t* mask, int width, int height, int hotX,
@@ -257,25 +274,27 @@ class SdlDriver final : public Driver {
     if (m_initialised) SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
   }
 
+  // A window manager restores, raises and focuses the window when asked as a
+  // pager asks; an application's own requests it may refuse, leaving the
+  // window minimised. Without one the window does it all itself, but takes the
+  // keyboard only where it can be seen.
   void Raise() override {
-    if (!m_window) return;
+    if (!m_window || x11::AskWindowManagerToActivate(m_window)) return;
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(m_window);
     SDL_RaiseWindow(m_window);
-    SDL_SetWindowInputFocus(m_window);
+    if (x11::CanBeSeen(m_window)) SDL_SetWindowInputFocus(m_window);
   }
   void Minimize() override {
     if (m_window) SDL_MinimizeWindow(m_window);
   }
   void Restore() override {
-    if (m_window) SDL_RestoreWindow(m_window);
+    if (m_window && !x11::AskWindowManagerToActivate(m_window)) SDL_RestoreWindow(m_window);
   }
 
   bool SetFullscreen(bool fullscreen) override {
     if (!m_window) return false;
-    if (fullscreen == IsFullscreen()) return true;
-    bool ok = fullscreen ? EnterFullscreen() : LeaveFullscreen();
-    UpdateScale();
-    OnWindowPlaced();
-    return ok;
+    m_backToFullscreen = false;
+    return SwitchFullscreen(fullscreen);
   }
 
   bool IsFullscreen() const override {
@@ -283,6 +302,76 @@ class SdlDriver final : public Driver {
   }
 
  private:
+  bool SwitchFullscreen(bool fullscreen) {
+    if (fullscreen == IsFullscreen()) return true;
+    bool ok = fullscreen ? EnterFullscreen() : LeaveFullscreen();
+    KeepSettling();  // a mode change holds SDL's next focus change back
+    UpdateScale();
+    OnWindowPlaced();
+    return ok;
+  }
+
+  // A full-screen window gives the display its own mode back and goes to the
+  // task bar while another application has the focus, as full-screen programs
+  // do. SDL would do it too, but then it comes back to full screen inside
+  // restoring the window, before the focus reaches us, and waits there for
+  // the window manager; so the driver does it, and comes back once the layer
+  // has heard of the focus.
+  void OnFocusChanged(bool focused) {
+    if (!focused && IsFullscreen()) {
+      SwitchFullscreen(false);
+      SDL_MinimizeWindow(m_window);
+      m_backToFullscreen = true;
+    } else if (focused && m_backToFullscreen) {
+      m_comeBackNow = true;
+    }
+  }
+
+  void ComeBackToFullscreen() {
+    if (!m_comeBackNow) return;
+    m_comeBackNow = false;
+    if (m_backToFullscreen) SwitchFullscreen(true);
+    m_backToFullscreen = false;
+  }
+
+  // SDL's X11 backend holds a focus change back for a moment after a display
+  // mode change (SDL makes one itself whenever a full-screen window is hidden
+  // or shown) and hands it out only from a later pump; it forgets the mode
+  // change only in a pump after that moment, too. A wait that blocks until the
+  // X connection has something new would keep both until the next input. So
+  // the window system's own focus changes are watched: a gain is handed out
+  // at once, and for a while after every change of the window or its focus
+  // the wait pumps in short steps.
+  static constexpr Uint32 kSettlingMs = 600;
+  static constexpr int kSettlingStepMs = 20;
+
+  void KeepSettling() { m_settlingUntil = SDL_GetTicks() + kSettlingMs; }
+
+  // How long the next wait may block: `remaining` (< 0 without limit), cut
+  // short while settling.
+  int SettlingStep(int remaining) const {
+    if (!m_settlingUntil) return remaining;
+    int step = std::clamp(static_cast<int>(static_cast<Sint32>(m_settlingUntil - SDL_GetTicks())), 1, kSettlingStepMs);
+    return remaining < 0 ? step : std::min(remaining, step);
+  }
+
+  // Once settled: a loss the window system told of that SDL never handed out
+  // (the focus came and went again while SDL held the gain back).
+  bool SettledFocus(Event& event) {
+    if (!m_settlingUntil || !SDL_TICKS_PASSED(SDL_GetTicks(), m_settlingUntil)) return false;
+    m_settlingUntil = 0;
+    return m_windowSystemFocus == false && ReportFocus(false, event);
+  }
+
+  // Each change once, whether SDL or the window system told of it first.
+  bool ReportFocus(bool focused, Event& event) {
+    if (m_reportedFocus == focused) return false;
+    m_reportedFocus = focused;
+    OnFocusChanged(focused);
+    event.type = focused ? EventType::FocusGained : EventType::FocusLost;
+    return true;
+  }
+
   // The display mode nearest to the picture's size (a real mode switch where the
   // display has one), covered by the window before asking for full screen: without
   // a window manager nobody else would move or resize it.
@@ -406,6 +495,13 @@ class SdlDriver final : public Driver {
       return true;
     }
     switch (e.type) {
+      case SDL_SYSWMEVENT: {
+        std::optional<bool> focused = x11::FocusChangeOf(e.syswm.msg);
+        if (!focused) return false;
+        KeepSettling();
+        m_windowSystemFocus = focused;
+        return *focused && ReportFocus(true, event);
+      }
       case SDL_MOUSEMOTION:
         event.type = EventType::MouseMove;
         MapPointer(e.motion.x, e.motion.y, event);
@@ -435,9 +531,10 @@ class SdlDriver final : public Driver {
         return true;
       case SDL_QUIT: event.type = EventType::CloseRequest; return true;
       case SDL_WINDOWEVENT:
+        KeepSettling();
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_FOCUS_GAINED: event.type = EventType::FocusGained; return true;
-          case SDL_WINDOWEVENT_FOCUS_LOST: event.type = EventType::FocusLost; return true;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: return ReportFocus(true, event);
+          case SDL_WINDOWEVENT_FOCUS_LOST: return ReportFocus(false, event);
           case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimized; return true;
           case SDL_WINDOWEVENT_RESTORED: event.type = EventType::Restored; return true;
           case SDL_WINDOWEVENT_LEAVE: event.type = EventType::MouseLeftScreen; return true;
@@ -458,6 +555,11 @@ class SdlDriver final : public Driver {
   SDL_Window* m_window{nullptr};
   Uint32 m_wakeEvent{0};
   std::atomic<bool> m_wakePending{false};
+  Uint32 m_settlingUntil{0};  // SDL ticks; 0 while nothing settles
+  std::optional<bool> m_windowSystemFocus;  // as the last focus change of the window system left it
+  std::optional<bool> m_reportedFocus;      // as the last FocusGained or FocusLost said
+  bool m_backToFullscreen{false};  // left full screen when the focus went
+  bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
   int m_width{0};
   int m_height{0};
   SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window

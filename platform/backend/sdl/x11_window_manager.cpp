@@ -1,0 +1,171 @@
+#include "platform/backend/sdl/x11_window_manager.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <optional>
+
+namespace platform::backend::x11 {
+namespace {
+
+struct NativeWindow {
+  Display* display;
+  Window window;
+};
+
+std::optional<NativeWindow> NativeOf(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+  return NativeWindow{info.info.x11.display, info.info.x11.window};
+}
+
+// Xlib ends the process on an X error by default; a window manager's check
+// window may be gone by the time it is read.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display) : m_display{display} {
+    XSync(m_display, False);
+    failed = false;
+    m_previous = XSetErrorHandler(&Note);
+  }
+  ~ErrorTrap() {
+    XSync(m_display, False);
+    XSetErrorHandler(m_previous);
+  }
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  bool Failed() {
+    XSync(m_display, False);
+    return failed;
+  }
+
+ private:
+  static int Note(Display*, XErrorEvent*) {
+    failed = true;
+    return 0;
+  }
+  static inline bool failed = false;
+  Display* m_display;
+  int (*m_previous)(Display*, XErrorEvent*){nullptr};
+};
+
+Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+Window WindowProperty(Display* display, Window window, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window result = None;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1)
+    result = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return result;
+}
+
+bool Supports(Display* display, Window root, Atom feature) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, root, AtomNamed(display, "_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// An EWMH window manager names a check window of its own on the root, and the
+// check window names itself; a manager that died leaves the root's note behind.
+bool WindowManagerRuns(Display* display, Window root) {
+  Atom check = AtomNamed(display, "_NET_SUPPORTING_WM_CHECK");
+  Window manager = WindowProperty(display, root, check);
+  if (manager == None) return false;
+  ErrorTrap trap{display};
+  Window named = WindowProperty(display, manager, check);
+  return !trap.Failed() && named == manager && Supports(display, root, AtomNamed(display, "_NET_ACTIVE_WINDOW"));
+}
+
+struct StampKey {
+  Window window;
+  Atom property;
+};
+
+Bool IsStampReply(Display*, XEvent* event, XPointer key) {
+  const auto* wanted = reinterpret_cast<const StampKey*>(key);
+  return event->type == PropertyNotify && event->xproperty.window == wanted->window &&
+         event->xproperty.atom == wanted->property;
+}
+
+// The X server's time now: the stamp of a property change of our own window.
+// Window managers weigh an activation request by its time.
+Time ServerTime(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, window, &attributes) || !(attributes.your_event_mask & PropertyChangeMask))
+    return CurrentTime;
+  StampKey key{window, AtomNamed(display, "_GUMLEAF_TIME_STAMP")};
+  unsigned char nothing = 0;
+  XChangeProperty(display, window, key.property, XA_STRING, 8, PropModeAppend, &nothing, 0);
+  XEvent event;
+  for (int waited = 0; waited < 1000; waited += 50) {
+    if (XCheckIfEvent(display, &event, &IsStampReply, reinterpret_cast<XPointer>(&key))) return event.xproperty.time;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, 50);
+  }
+  return CurrentTime;
+}
+
+}  // namespace
+
+std::optional<bool> FocusChangeOf(const SDL_SysWMmsg* message) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return std::nullopt;
+  const XEvent& event = message->msg.x11.event;
+  if (event.type != FocusIn && event.type != FocusOut) return std::nullopt;
+  // Grabs come and go with global hot keys; a child's or the pointer's focus
+  // leaves the window's own as it was.
+  const XFocusChangeEvent& focus = event.xfocus;
+  if (focus.mode == NotifyGrab || focus.mode == NotifyUngrab || focus.detail == NotifyInferior ||
+      focus.detail == NotifyPointer)
+    return std::nullopt;
+  return event.type == FocusIn;
+}
+
+bool AskWindowManagerToActivate(SDL_Window* window) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return false;
+  Display* display = native->display;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, native->window, &attributes)) return false;
+  if (!WindowManagerRuns(display, attributes.root)) return false;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = native->window;
+  request.xclient.message_type = AtomNamed(display, "_NET_ACTIVE_WINDOW");
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 2;  // the request comes from a pager
+  request.xclient.data.l[1] = static_cast<long>(ServerTime(display, native->window));
+  request.xclient.data.l[2] = None;
+  XSendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  return true;
+}
+
+bool CanBeSeen(SDL_Window* window) {
+  if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return true;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(native->display, native->window, &attributes) && attributes.map_state == IsViewable;
+}
+
+}  // namespace platform::backend::x11

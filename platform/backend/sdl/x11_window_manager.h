@@ -1,0 +1,26 @@
+// What the SDL driver asks of the X server and its window manager directly,
+// where SDL's own calls fall short. Every function is harmless on other video
+// drivers (it does nothing and says so).
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace platform::backend::x11 {
+
+// For a window-system message that changes the keyboard focus of the window
+// (as SDL's X11 backend takes notice of it): whether the window has it now.
+std::optional<bool> FocusChangeOf(const SDL_SysWMmsg* message);
+
+// Asks a running EWMH window manager to restore, raise and focus the window,
+// as a pager or task bar does (window managers honour those requests, where
+// they may refuse or postpone an application's own). False when there is no
+// such window manager, or no X11.
+bool AskWindowManagerToActivate(SDL_Window* window);
+
+// Whether the window can be seen: mapped, with every ancestor mapped. Outside
+// X11, whether SDL counts it as shown and not minimised.
+bool CanBeSeen(SDL_Window* window);
+
+}  // namespace platform::backend::x11

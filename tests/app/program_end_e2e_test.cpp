@@ -1,0 +1,73 @@
+// How the album ends when it can't begin (no display) and when the session
+// around it ends (a hang-up).
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/album_fixture.h"
+
+namespace {
+
+using namespace album_e2e;
+
+// A display number no X server of this machine answers on.
+std::string UnusedDisplay() {
+  int number = 999;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  return ":" + std::to_string(number);
+}
+
+// Shared by the runs of one test, so that they see each other's lock; removed with it.
+struct SharedRuntimeDirectory {
+  std::string path{e2e::MakeRuntimeDirectory()};
+  ~SharedRuntimeDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(Album, WithoutADisplayItSaysWhyOnceAndEndsAtOnceLeavingTheNextStartFree) {
+  ProgramDirectory directory;
+  directory.SkipFirstUseHelp();
+  const SharedRuntimeDirectory runtime;
+  const std::string noDisplay = UnusedDisplay();
+  const std::string errors = directory.File("errors.txt");
+  {
+    ProgramRun blind(*display, directory, {"DISPLAY=" + noDisplay}, runtime.path, {}, std::nullopt, errors);
+    EXPECT_EQ(blind.WaitForExit(1000), 1);
+  }
+  const std::vector<std::string> said = Lines(errors);
+  ASSERT_EQ(said.size(), 1u) << "it said more, or nothing";
+  EXPECT_EQ(said[0].rfind("gumleaf: the display can't be opened: ", 0), 0u) << said[0];
+  EXPECT_NE(said[0].find("DISPLAY=" + noDisplay), std::string::npos) << said[0];
+
+  // It held the single-instance lock only while it ran.
+  auto run = Start(directory, {}, runtime.path);
+  StartStickers();
+  Quit(*run);
+}
+
+TEST_F(Album, AHangUpSavesThePageAndEndsWithZero) {
+  ProgramDirectory directory;
+  directory.SkipFirstUseHelp();
+  auto run = Start(directory);
+  StartStickers();
+  PlaceSticker(1, 500, 400);
+  kill(run->Pid(), SIGHUP);
+  EXPECT_EQ(run->WaitForExit(5000), 0);
+  const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
+}
+
+}  // namespace
