@@ -5,14 +5,15 @@
 //   sequencer_timing device FILE                    plays FILE to a recording device on the real
 //                                                   timer; message times against their ideal times
 //   sequencer_timing audio FILE SECONDS             plays FILE through the software synthesiser,
-//                                                   printing "clock FRAMES NS" every 20 ms
-//   sequencer_timing onsets RAW CLOCK FILE          note onsets in a 44.1 kHz 16-bit stereo raw
-//                                                   recording (CLOCK: those lines, or none for a
-//                                                   recording in real time) against FILE
+//                                                   then prints "block FIRST_FRAME START_NS" for
+//                                                   every block the mixer rendered
+//   sequencer_timing onsets RAW BLOCKS FILE         note onsets in a 44.1 kHz 16-bit stereo raw
+//                                                   recording (BLOCKS: those lines, or none for a
+//                                                   rendering whose frames are its clock): the
+//                                                   intervals between them against FILE's own
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -241,12 +242,12 @@ int Device(const std::string& path) {
     return 1;
   }
   // The first event's arrival fixes the schedule.
-  double t0 = recorded[0].timeNs / 1e6 - (callbackOf(ideal[0]) - 1) * period;
+  double t0 = recorded[0].dueNs / 1e6 - (callbackOf(ideal[0]) - 1) * period;
   std::vector<double> total, jitter;
   size_t mismatched = 0;
   for (size_t i = 0; i < ideal.size(); ++i) {
     if (recorded[i].status != ideal[i].status || recorded[i].data1 != ideal[i].data1) ++mismatched;
-    double arrival = recorded[i].timeNs / 1e6 - t0;
+    double arrival = recorded[i].dueNs / 1e6 - t0;
     double boundary = (callbackOf(ideal[i]) - 1) * period;
     total.push_back(std::abs(arrival - ideal[i].ms));
     jitter.push_back(std::abs(arrival - boundary));
@@ -256,7 +257,7 @@ int Device(const std::string& path) {
   size_t tenth = ideal.size() / 10;
   std::vector<double> earlyLateness, lateLateness;
   auto lateness = [&](size_t i) {
-    return recorded[i].timeNs / 1e6 - t0 - (callbackOf(ideal[i]) - 1) * period;
+    return recorded[i].dueNs / 1e6 - t0 - (callbackOf(ideal[i]) - 1) * period;
   };
   for (size_t i = 0; i < tenth; ++i) {
     earlyLateness.push_back(lateness(i));
@@ -278,43 +279,34 @@ int Device(const std::string& path) {
 int Audio(const std::string& path, double seconds) {
   MIDI_SEQUENCER sequencer;
   sequencer.OpenOutput();
-  std::this_thread::sleep_for(std::chrono::milliseconds{300});  // the SoundFont has loaded
-  // SDL's disk driver keeps its pace only roughly: the frames that had gone out
-  // at each moment map the recording back onto the clock.
-  std::atomic<bool> done{false};
-  std::thread clock{[&done] {
-    while (!done) {
-      std::printf("clock %lld %lld\n", static_cast<long long>(hooks::RenderedFrames()),
-                  static_cast<long long>(hooks::MonotonicNs()));
-      std::this_thread::sleep_for(std::chrono::milliseconds{20});
-    }
-  }};
+  while (!hooks::SynthesiserReady()) std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  hooks::NoteMixedBlocks();
   sequencer.PlaySong(path.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds{static_cast<int64_t>(seconds * 1000)});
   sequencer.StopSong();
-  done = true;
-  clock.join();
   std::this_thread::sleep_for(std::chrono::milliseconds{100});
+  // SDL's disk driver keeps its pace only roughly: each block's place on the
+  // clock maps the recording back onto the time that placed its sounds.
+  for (const auto& block : hooks::MixedBlocks())
+    std::printf("block %lld %lld\n", static_cast<long long>(block.firstFrame), static_cast<long long>(block.startNs));
   return 0;
 }
 
-// Frame to milliseconds, through "clock FRAMES NS" lines if there are any.
+// Frame to milliseconds, through "block FIRST_FRAME START_NS" lines if there are any.
 struct FrameClock {
-  std::vector<std::pair<double, double>> points;  // frames, ms
+  std::vector<std::pair<double, double>> blocks;  // first frame, ms
   explicit FrameClock(const std::string& path) {
     std::ifstream in(path);
     std::string word;
-    double frames, ns;
-    while (in >> word >> frames >> ns)
-      if (word == "clock" && (points.empty() || frames > points.back().first)) points.push_back({frames, ns / 1e6});
+    double frame, ns;
+    while (in >> word >> frame >> ns)
+      if (word == "block" && (blocks.empty() || frame > blocks.back().first)) blocks.push_back({frame, ns / 1e6});
   }
   double Ms(double frame) const {
-    if (points.size() < 2) return frame * 1000.0 / 44100;
-    auto after = std::lower_bound(points.begin(), points.end(), std::make_pair(frame, 0.0));
-    if (after == points.begin()) after = points.begin() + 1;
-    if (after == points.end()) after = points.end() - 1;
-    auto before = after - 1;
-    return before->second + (frame - before->first) * (after->second - before->second) / (after->first - before->first);
+    auto after = std::upper_bound(blocks.begin(), blocks.end(), std::make_pair(frame, 1e300));
+    if (after == blocks.begin()) return frame * 1000.0 / 44100;
+    auto block = after - 1;
+    return block->second + (frame - block->first) * 1000.0 / 44100;
   }
 };
 
@@ -346,14 +338,45 @@ int Onsets(const std::string& rawPath, const std::string& clockPath, const std::
   for (const IdealEvent& e : IdealEvents(song))
     if ((e.status & 0xF0) == 0x90) notes.push_back(e.ms);
   FreeMidiFile(&song);
-  size_t count = std::min(notes.size(), onsets.size());
+  if (onsets.empty() || notes.empty()) return 1;
+  // Each note against the onset nearest to its place, the places counted from
+  // the first onset (which may belong to the first note or one soon after).
+  auto pairing = [&](size_t firstNote) {
+    std::vector<double> heard(notes.size(), -1);
+    double offset = onsets[0] - notes[firstNote];
+    size_t j = 0;
+    for (size_t i = 0; i < notes.size(); ++i) {
+      double expected = notes[i] + offset;
+      while (j + 1 < onsets.size() && onsets[j] < expected - 40) ++j;
+      if (std::abs(onsets[j] - expected) < 40) heard[i] = onsets[j];
+    }
+    return heard;
+  };
+  std::vector<double> heard;
+  size_t missed = notes.size() + 1;
+  for (size_t first = 0; first < std::min<size_t>(3, notes.size()); ++first) {
+    std::vector<double> candidate = pairing(first);
+    size_t candidateMissed = std::count(candidate.begin(), candidate.end(), -1.0);
+    if (candidateMissed < missed) {
+      missed = candidateMissed;
+      heard = candidate;
+    }
+  }
+  // Each interval between heard onsets against the song's own: no offset or pacing enters.
   std::vector<double> errors;
-  double offset = onsets.empty() ? 0 : onsets[0] - notes[0];
-  for (size_t i = 0; i < count; ++i) errors.push_back(std::abs(onsets[i] - offset - notes[i]));
-  std::printf("%zu onsets for %zu notes; onset against its ideal time (from the first): p50 %.2f ms  p99 %.2f ms  "
-              "max %.2f ms; last %.2f ms\n",
-              onsets.size(), notes.size(), Percentile(errors, 0.5), Percentile(errors, 0.99),
-              Percentile(errors, 1.0), errors.empty() ? 0 : onsets[count - 1] - offset - notes[count - 1]);
+  for (size_t i = 1; i < notes.size(); ++i)
+    if (heard[i] >= 0 && heard[i - 1] >= 0) errors.push_back(std::abs((heard[i] - heard[i - 1]) - (notes[i] - notes[i - 1])));
+  // Drift: where the onsets stand against the song, early in the run and late.
+  std::vector<double> places;
+  size_t firstHeard = std::find_if(heard.begin(), heard.end(), [](double h) { return h >= 0; }) - heard.begin();
+  for (size_t i = firstHeard; i < notes.size(); ++i)
+    if (heard[i] >= 0) places.push_back((heard[i] - heard[firstHeard]) - (notes[i] - notes[firstHeard]));
+  size_t tenth = places.size() / 10;
+  std::vector<double> early(places.begin(), places.begin() + tenth), late(places.end() - tenth, places.end());
+  std::printf("%zu of %zu notes heard; interval error p50 %.2f ms  p99 %.2f ms  max %.2f ms; "
+              "drift (median place, first tenth / last tenth) %.2f / %.2f ms\n",
+              notes.size() - missed, notes.size(), Percentile(errors, 0.5), Percentile(errors, 0.99),
+              Percentile(errors, 1.0), Percentile(early, 0.5), Percentile(late, 0.5));
   return 0;
 }
 

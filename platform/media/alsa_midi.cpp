@@ -1,9 +1,14 @@
 // The ALSA sequencer's writable ports as further MIDI output devices. Machines
-// without the sequencer (no /dev/snd/seq) simply have none.
+// without the sequencer (no /dev/snd/seq) simply have none. Timed messages are
+// scheduled on a queue of our own, at the same latency as the software
+// synthesiser's, so a port plays the song as exactly as device 0 does.
 #include <alsa/asoundlib.h>
+
+#include <algorithm>
 
 #include "platform/media/media.h"
 #include "platform/media/midi_device.h"
+#include "platform/media/timer_service.h"
 
 namespace platform::media {
 
@@ -21,10 +26,10 @@ snd_seq_t* OpenSequencer() {
 
 class AlsaPort : public MidiPort {
  public:
-  AlsaPort(snd_seq_t* seq, int port) : m_seq{seq}, m_port{port} {}
+  AlsaPort(snd_seq_t* seq, int port, int queue) : m_seq{seq}, m_port{port}, m_queue{queue} {}
   ~AlsaPort() override { snd_seq_close(m_seq); }
 
-  void Send(BYTE status, BYTE data1, BYTE data2) override {
+  void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) override {
     snd_seq_event_t event;
     snd_seq_ev_clear(&event);
     BYTE channel = status & 0x0F;
@@ -40,13 +45,27 @@ class AlsaPort : public MidiPort {
     }
     snd_seq_ev_set_source(&event, m_port);
     snd_seq_ev_set_subs(&event);
-    snd_seq_ev_set_direct(&event);
+    int64_t now = MonotonicNs();
+    // A message sent at once never overtakes a timed one sent before it (a
+    // reset must not come before the notes it is to stop).
+    int64_t playNs = dueNs == kAtOnce ? std::max(now, m_lastPlayNs) : dueNs + kOutputLatencyNs;
+    m_lastPlayNs = std::max(m_lastPlayNs, playNs);
+    if (m_queue < 0 || playNs <= now) {
+      snd_seq_ev_set_direct(&event);
+    } else {
+      // Relative to the queue's own clock at arrival, so the two clocks never drift apart.
+      int64_t wait = playNs - now;
+      snd_seq_real_time_t delay{static_cast<unsigned>(wait / 1000000000), static_cast<unsigned>(wait % 1000000000)};
+      snd_seq_ev_schedule_real(&event, m_queue, 1, &delay);
+    }
     snd_seq_event_output_direct(m_seq, &event);
   }
 
  private:
   snd_seq_t* m_seq;
   int m_port;
+  int m_queue;  // -1: none could be made, every message goes at once
+  int64_t m_lastPlayNs{0};
 };
 
 class AlsaDevice : public MidiDevice {
@@ -63,7 +82,9 @@ class AlsaDevice : public MidiDevice {
       snd_seq_close(seq);
       return nullptr;
     }
-    return std::make_unique<AlsaPort>(seq, port);
+    int queue = snd_seq_alloc_named_queue(seq, "Gumleaf 5");
+    if (queue >= 0 && (snd_seq_start_queue(seq, queue, nullptr) < 0 || snd_seq_drain_output(seq) < 0)) queue = -1;
+    return std::make_unique<AlsaPort>(seq, port, queue);
   }
 
  private:

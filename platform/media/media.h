@@ -88,8 +88,9 @@ DWORD timeGetTime();
 MMRESULT timeGetDevCaps(LPTIMECAPS caps, UINT size);
 MMRESULT timeBeginPeriod(UINT period);
 MMRESULT timeEndPeriod(UINT period);
-// Callbacks run one at a time on the layer's timer thread, at absolute
-// deadlines (a periodic timer never drifts; a late tick is delivered at once).
+// Callbacks run one at a time on the layer's timer thread, every period in
+// order on an absolute schedule (a periodic timer never drifts); the thread
+// runs them in batches of the periods that have come due.
 UINT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK proc, DWORD_PTR user, UINT flags);
 // Never waits for a running callback, so a callback may kill its own timer;
 // once it has returned, no new callback of that timer starts.

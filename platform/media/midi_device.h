@@ -2,6 +2,7 @@
 // sequencer's writable ports, and the recording devices of the tests.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,14 +11,22 @@
 
 namespace platform::media {
 
-// One open connection to a device. Calls come serialised by the midiOut layer.
+// When a message is to sound: the due time of the timer period that sent it
+// (CLOCK_MONOTONIC, ns), or at once for a message sent outside a callback.
+constexpr int64_t kAtOnce = 0;
+// What every timed message waits beyond its due time: enough for the timer's
+// batch to have sent it before it is to sound, so each sounds at its place.
+constexpr int64_t kOutputLatencyNs = 20000000;
+
+// One open connection to a device. Calls come serialised by the midiOut layer,
+// timed messages in the order of their times.
 class MidiPort {
  public:
   virtual ~MidiPort() = default;
   // A complete channel message; data2 is 0 for program change and channel pressure.
-  virtual void Send(BYTE status, BYTE data1, BYTE data2) = 0;
+  virtual void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) = 0;
   // After midiOutReset's note-offs: cut what still sounds (release tails).
-  virtual void Silence() {}
+  virtual void Silence(int64_t /*dueNs*/) {}
 };
 
 class MidiDevice {

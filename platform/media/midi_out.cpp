@@ -9,6 +9,7 @@
 #include "platform/common/handle_table.h"
 #include "platform/media/media.h"
 #include "platform/media/midi_device.h"
+#include "platform/media/timer_service.h"
 
 namespace platform::media {
 
@@ -57,10 +58,13 @@ void TrackNote(OpenMidiOut& out, BYTE status, BYTE note, BYTE velocity) {
     out.sounding[status & 0x0F].reset(note);
 }
 
-void SendNoteOffs(OpenMidiOut& out) {
+// A timer callback's messages sound at its period's due time.
+int64_t SendTime() { return CallbackDueNs().value_or(kAtOnce); }
+
+void SendNoteOffs(OpenMidiOut& out, int64_t dueNs) {
   for (BYTE channel = 0; channel < 16; ++channel)
     for (BYTE note = 0; note < 128; ++note)
-      if (out.sounding[channel].test(note)) out.port->Send(0x80 | channel, note, 0);
+      if (out.sounding[channel].test(note)) out.port->Send(dueNs, 0x80 | channel, note, 0);
   for (auto& channel : out.sounding) channel.reset();
 }
 
@@ -134,7 +138,7 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   BYTE kind = status & 0xF0;
   if (kind == 0xC0 || kind == 0xD0) data2 = 0;
   TrackNote(*out, status, data1, data2);
-  out->port->Send(status, data1, data2);
+  out->port->Send(SendTime(), status, data1, data2);
   return MMSYSERR_NOERROR;
 }
 
@@ -142,12 +146,13 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
   std::lock_guard lock{Layer().mutex};
   OpenMidiOut* out = Layer().handles.Get(platform::TokenOf(handle));
   if (!out) return MMSYSERR_INVALHANDLE;
-  SendNoteOffs(*out);
+  int64_t dueNs = SendTime();
+  SendNoteOffs(*out, dueNs);
   for (BYTE channel = 0; channel < 16; ++channel) {
-    out->port->Send(0xB0 | channel, 64, 0);   // sustain off
-    out->port->Send(0xB0 | channel, 123, 0);  // all notes off
+    out->port->Send(dueNs, 0xB0 | channel, 64, 0);   // sustain off
+    out->port->Send(dueNs, 0xB0 | channel, 123, 0);  // all notes off
   }
-  out->port->Silence();
+  out->port->Silence(dueNs);
   return MMSYSERR_NOERROR;
 }
 
@@ -156,6 +161,6 @@ MMRESULT midiOutClose(HMIDIOUT handle) {
   std::unique_ptr<OpenMidiOut> out = Layer().handles.Remove(platform::TokenOf(handle));
   if (!out) return MMSYSERR_INVALHANDLE;
   // A note left on by a closed handle could never be stopped again.
-  SendNoteOffs(*out);
+  SendNoteOffs(*out, SendTime());
   return MMSYSERR_NOERROR;
 }

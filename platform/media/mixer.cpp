@@ -15,6 +15,7 @@ namespace {
 // Longer than this, an opening would hold a whole song back: the messages
 // sent before then are played together.
 constexpr int64_t kMaxLagNs = 200000000;
+constexpr int64_t kFarAstrayBlocks = 4;
 
 }  // namespace
 
@@ -66,6 +67,11 @@ int64_t AudioMixer::PlayedFrames() const {
   // While paused the driver plays a block of silence every block's time.
   if (pausedAt) played += (MonotonicNs() - pausedAt) / m_blockNs.load() * m_blockFrames.load();
   return played;
+}
+
+std::vector<std::pair<int64_t, int64_t>> AudioMixer::NotedBlocks() {
+  std::lock_guard lock{m_notedMutex};
+  return m_noted;
 }
 
 bool AudioMixer::Paused() {
@@ -208,12 +214,23 @@ void AudioMixer::Render(int16_t* samples, int frames) {
     m_lagNs = std::clamp(now - blockNs - wokeAt, int64_t{0}, kMaxLagNs);
   // The block stands for the last buffer's worth of time: events that came in
   // since the previous block keep their spacing, one buffer late. The clock
-  // runs on by whole blocks and is set anew only when the driver strays far.
+  // runs on by whole blocks, drawn a little each block towards a driver that
+  // keeps its pace only roughly: a jump would leave a stretch of time no block
+  // stands for, and a note due there sounded late. A driver far astray (after
+  // a pause or a stall) sets it anew.
   int64_t ideal = now - blockNs - m_lagNs;
-  if (std::llabs(m_nextStartNs - ideal) > blockNs / 2) m_nextStartNs = ideal;
+  int64_t stray = ideal - m_nextStartNs;
+  if (std::llabs(stray) > kFarAstrayBlocks * blockNs)
+    m_nextStartNs = ideal;
+  else
+    m_nextStartNs += std::clamp(stray / 8, -blockNs / 16, blockNs / 16);
   block.startNs = m_nextStartNs;
   m_nextStartNs += blockNs;
 
+  if (m_noting.load(std::memory_order_relaxed)) {
+    std::lock_guard lock{m_notedMutex};
+    m_noted.emplace_back(m_playedFrames.load(std::memory_order_relaxed), block.startNs);
+  }
   m_mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
   {
     std::lock_guard lock{m_mutex};

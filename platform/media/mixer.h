@@ -72,6 +72,10 @@ class AudioMixer {
   static constexpr int kCloseMs = 2000;
   void SetCloseDelay(int ms) { m_closeDelayMs.store(ms); }
 
+  // For the timing bench: from now on each block's first frame and start time.
+  void NoteBlocks() { m_noting.store(true); }
+  std::vector<std::pair<int64_t, int64_t>> NotedBlocks();
+
  private:
   AudioMixer() = default;
   static void RenderThunk(void* context, int16_t* samples, int frames);
@@ -112,6 +116,10 @@ class AudioMixer {
   // while it opened keep their spacing: the block clock then runs that late.
   std::atomic<int64_t> m_wokeAtNs{0};
   int64_t m_lagNs{0};
+
+  std::atomic<bool> m_noting{false};
+  std::mutex m_notedMutex;
+  std::vector<std::pair<int64_t, int64_t>> m_noted;
 
   std::mutex m_workerMutex;
   std::condition_variable m_workerWake;

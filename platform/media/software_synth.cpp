@@ -14,7 +14,7 @@ namespace platform::media {
 
 namespace {
 
-constexpr int kChunk = 64;  // FluidSynth renders in blocks of 64 frames
+constexpr int kSynthBlock = 64;  // FluidSynth renders in blocks of 64 frames
 // With TimGM6mb the album's song peaks at -18 dBFS over a whole loop at a gain
 // of 0.3; here near -6 dBFS, about as loud as the sound effects, with room for
 // an effect over its loudest moment.
@@ -26,8 +26,15 @@ constexpr BYTE kChorusDepth = 93;
 
 class SoftwareSynthPort : public MidiPort {
  public:
-  void Send(BYTE status, BYTE data1, BYTE data2) override { SoftwareSynth::Instance().Queue(status, data1, data2); }
-  void Silence() override { SoftwareSynth::Instance().QueueSilence(); }
+  void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) override {
+    SoftwareSynth::Instance().Queue(dueNs, status, data1, data2);
+  }
+  // A reset on the song's own clock (its end, before it starts again) lets
+  // the released notes ring out, as a hardware synthesiser's would: cutting
+  // them left a gap of digital silence in the loop.
+  void Silence(int64_t dueNs) override {
+    if (dueNs == kAtOnce) SoftwareSynth::Instance().QueueSilence();
+  }
 };
 
 class SoftwareSynthDevice : public MidiDevice {
@@ -49,7 +56,7 @@ SoftwareSynth& SoftwareSynth::Instance() {
   return synth;
 }
 
-SoftwareSynth::SoftwareSynth() : m_left(kChunk), m_right(kChunk) { AudioMixer::Instance(); }
+SoftwareSynth::SoftwareSynth() { AudioMixer::Instance(); }
 
 SoftwareSynth::~SoftwareSynth() {
   if (m_loader.joinable()) m_loader.join();
@@ -91,8 +98,8 @@ void SoftwareSynth::Load() {
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
-    // Only the samples of the presets in use are read, not the whole SoundFont.
-    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+    // The whole SoundFont's samples are read (about 5 MB more): loaded on
+    // demand, a snare's sample ended in an audible tick.
     m_synth = new_fluid_synth(m_settings);
   }
   if (!m_synth) {
@@ -108,16 +115,36 @@ void SoftwareSynth::Load() {
   m_state.store(State::Ready, std::memory_order_release);
 }
 
-void SoftwareSynth::Queue(BYTE status, BYTE data1, BYTE data2) {
-  size_t tail = m_tail.load(std::memory_order_relaxed);
-  size_t next = (tail + 1) % kQueueSize;
-  if (next == m_head.load(std::memory_order_acquire)) return;  // full: the audio side has stalled
-  m_queue[tail] = Message{MonotonicNs(), status, data1, data2};
-  m_tail.store(next, std::memory_order_release);
+void SoftwareSynth::Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) {
+  {
+    std::lock_guard lock{m_incomingMutex};
+    m_incoming.push_back(Message{dueNs == kAtOnce ? kAtOnce : dueNs + kOutputLatencyNs, status, data1, data2});
+    m_anyIncoming.store(true, std::memory_order_release);
+  }
   AudioMixer::Instance().Wake();
 }
 
-void SoftwareSynth::QueueSilence() { Queue(kSilence, 0, 0); }
+void SoftwareSynth::QueueSilence() { Queue(kAtOnce, kSilence, 0, 0); }
+
+void SoftwareSynth::TakeIncoming() {
+  if (!m_anyIncoming.load(std::memory_order_acquire)) return;
+  std::lock_guard lock{m_incomingMutex};
+  for (const Message& message : m_incoming) {
+    m_waiting.push_back(message);
+    if (message.playNs == kAtOnce) m_atOnce = m_waiting.size();
+  }
+  m_incoming.clear();
+  m_anyIncoming.store(false, std::memory_order_release);
+}
+
+int SoftwareSynth::FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame) const {
+  if (m_atOnce > 0) return 0;
+  // The FluidSynth block nearest to the message's time: it takes effect from
+  // the start of a block, wherever between blocks it is applied.
+  double frame = (m_waiting.front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
+  int64_t onGrid = std::llround((blockFirstFrame + frame) / kSynthBlock) * kSynthBlock - blockFirstFrame;
+  return static_cast<int>(std::clamp<int64_t>(onGrid, 0, block.frames));
+}
 
 void SoftwareSynth::Apply(const Message& message) {
   BYTE channel = message.status & 0x0F;
@@ -141,6 +168,7 @@ void SoftwareSynth::Apply(const Message& message) {
     case 0xF0:
       fluid_synth_all_sounds_off(m_synth, -1);
       m_muting = true;
+      m_lateStartNs = 0;
       break;
   }
 }
@@ -148,41 +176,67 @@ void SoftwareSynth::Apply(const Message& message) {
 void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
   State state = m_state.load(std::memory_order_acquire);
   if (state == State::Loading) return;  // messages wait for the synthesiser
-  size_t head = m_head.load(std::memory_order_relaxed);
+  TakeIncoming();
   if (state == State::Failed) {
-    m_head.store(m_tail.load(std::memory_order_acquire), std::memory_order_release);
+    m_waiting.clear();
+    m_atOnce = 0;
     return;
   }
-  for (int offset = 0; offset < block.frames; offset += kChunk) {
-    int frames = std::min(kChunk, block.frames - offset);
-    // A message applies at the chunk its time falls nearest to.
-    int64_t chunkMid = block.startNs + static_cast<int64_t>((offset + kChunk / 2) * block.nsPerFrame);
-    while (head != m_tail.load(std::memory_order_acquire) && m_queue[head].timeNs < chunkMid) {
-      Apply(m_queue[head]);
-      head = (head + 1) % kQueueSize;
-      m_head.store(head, std::memory_order_release);
+  if (!m_playedBefore) {
+    m_playedBefore = true;
+    // A song sent while the SoundFont loaded keeps its spacing: it starts
+    // late, but whole, until the next silencing reset.
+    for (const Message& message : m_waiting) {
+      if (message.playNs == kAtOnce) continue;
+      m_lateStartNs = std::max<int64_t>(0, block.startNs - message.playNs);
+      break;
     }
-    fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
-    float* out = mix + static_cast<size_t>(offset) * 2;
-    const float fadeStep = 1000.0f / (kFadeMs * block.sampleRate);
-    float peak = 0.0f;
-    for (int i = 0; i < frames; ++i) {
-      peak = std::max({peak, std::fabs(m_left[i]), std::fabs(m_right[i])});
-      if (m_muting && m_gain > 0.0f) m_gain = std::max(0.0f, m_gain - fadeStep);
-      out[2 * i] += m_left[i] * m_gain;
-      out[2 * i + 1] += m_right[i] * m_gain;
-    }
-    // Measured before the fade: a muted tail still has to ring out, or it would
-    // be kept through the pause and heard with the next note.
-    m_sounding = peak > kQuiet || fluid_synth_get_active_voice_count(m_synth) > 0;
   }
+  // One FluidSynth call for the block, split only where a message falls.
+  const int64_t firstFrame = m_renderedFrames;
+  int frame = 0;
+  while (frame < block.frames) {
+    while (!m_waiting.empty() && FrameOfNext(block, firstFrame) <= frame) {
+      Apply(m_waiting.front());
+      m_waiting.pop_front();
+      if (m_atOnce > 0) --m_atOnce;
+    }
+    int end = m_waiting.empty() ? block.frames : FrameOfNext(block, firstFrame);
+    Render(mix + static_cast<size_t>(frame) * 2, end - frame, block.sampleRate);
+    frame = end;
+  }
+}
+
+void SoftwareSynth::Render(float* mix, int frames, int sampleRate) {
+  if (m_left.size() < static_cast<size_t>(frames)) {
+    m_left.resize(static_cast<size_t>(frames));
+    m_right.resize(static_cast<size_t>(frames));
+  }
+  fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
+  m_renderedFrames += frames;
+  const float fadeStep = 1000.0f / (kFadeMs * sampleRate);
+  float peak = 0.0f;
+  for (int i = 0; i < frames; ++i) {
+    peak = std::max({peak, std::fabs(m_left[i]), std::fabs(m_right[i])});
+    if (m_muting && m_gain > 0.0f) m_gain = std::max(0.0f, m_gain - fadeStep);
+    mix[2 * i] += m_left[i] * m_gain;
+    mix[2 * i + 1] += m_right[i] * m_gain;
+  }
+  // Measured before the fade: a muted tail still has to ring out, or it would
+  // be kept through the pause and heard with the next note.
+  m_sounding = peak > kQuiet || fluid_synth_get_active_voice_count(m_synth) > 0;
+}
+
+int SoftwareSynth::Controller(int channel, int number) {
+  int value = -1;
+  if (m_synth) fluid_synth_get_cc(m_synth, channel, number, &value);
+  return value;
 }
 
 bool SoftwareSynth::Busy() {
   switch (m_state.load(std::memory_order_acquire)) {
     case State::Loading: return true;
-    case State::Ready:
-      return m_sounding || m_head.load(std::memory_order_relaxed) != m_tail.load(std::memory_order_acquire);
+    case State::Ready: return m_sounding || !m_waiting.empty() || m_anyIncoming.load(std::memory_order_acquire);
     default: return false;
   }
 }

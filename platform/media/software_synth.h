@@ -1,10 +1,13 @@
 // Device 0: FluidSynth with a General MIDI SoundFont, rendered into the mixer.
-// Messages are queued with their time by whichever thread sends them and
-// applied by the audio thread at their sample, just before it renders.
+// Messages are queued by whichever thread sends them and applied by the audio
+// thread: a timed one at the sample of its due time plus kOutputLatencyNs (to
+// FluidSynth's 64-frame block), one sent at once before the next block.
 #pragma once
 
-#include <array>
 #include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +31,17 @@ class SoftwareSynth : public MixerSource {
   // queue until they can be played.
   void Start();
   // Producers are serialised by the midiOut layer; the audio thread consumes.
-  void Queue(BYTE status, BYTE data1, BYTE data2);
+  // The queue grows as needed: nothing is dropped or reordered.
+  void Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2);
   void QueueSilence();
   void Mix(float* mix, const AudioBlock& block) override;
   bool Busy() override;
+  // For the tests: loaded (or failed), and a controller as it stands.
+  bool Ready() const {
+    State state = m_state.load(std::memory_order_acquire);
+    return state == State::Ready || state == State::Failed;
+  }
+  int Controller(int channel, int number);
 
   // The SoundFont this machine offers, or empty for none.
   static std::string FindSoundFont();
@@ -42,17 +52,28 @@ class SoftwareSynth : public MixerSource {
   SoftwareSynth();
 
   struct Message {
-    int64_t timeNs;
+    int64_t playNs;  // kAtOnce, or when it is to be heard
     BYTE status, data1, data2;
   };
-  static constexpr size_t kQueueSize = 8192;
   static constexpr BYTE kSilence = 0xFF;  // a status no channel message has
 
   void Load();
+  void TakeIncoming();
+  // The frame of the block at which the first waiting message applies.
+  int FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame) const;
   void Apply(const Message& message);
+  void Render(float* mix, int frames, int sampleRate);
 
-  std::array<Message, kQueueSize> m_queue{};
-  std::atomic<size_t> m_head{0}, m_tail{0};
+  std::mutex m_incomingMutex;
+  std::vector<Message> m_incoming;  // filled by the senders
+  std::atomic<bool> m_anyIncoming{false};
+  // The audio thread's own: messages taken over, and how many at its front
+  // go at once (a message sent at once takes those before it along).
+  std::deque<Message> m_waiting;
+  size_t m_atOnce{0};
+  int64_t m_renderedFrames{0};  // FluidSynth's blocks lie on multiples of 64 of these
+  bool m_playedBefore{false};
+  int64_t m_lateStartNs{0};  // what timed messages wait beyond their time, after a slow load
   enum class State { Idle, Loading, Ready, Failed };
   std::atomic<State> m_state{State::Idle};
   fluid_settings_t* m_settings{nullptr};

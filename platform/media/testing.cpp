@@ -26,8 +26,8 @@ Recording& Recordings() {
 class RecordingPort : public MidiPort {
  public:
   explicit RecordingPort(size_t index) : m_index{index} {}
-  void Send(BYTE status, BYTE data1, BYTE data2) override {
-    RecordedMidi message{platform::media::MonotonicNs(), status, data1, data2};
+  void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) override {
+    RecordedMidi message{platform::media::MonotonicNs(), dueNs, status, data1, data2};
     std::lock_guard lock{Recordings().mutex};
     Recordings().messages[m_index].push_back(message);
   }
@@ -87,6 +87,18 @@ void ClearRecordings() {
 
 void SetTimersManual(bool manual) { TimerService::Instance().SetManual(manual); }
 void RunTimerTick() { TimerService::Instance().RunManualTick(); }
+void RunTimersFor(int64_t elapsedNs) { TimerService::Instance().RunManualFor(elapsedNs); }
+int64_t ManualTimerNowNs() { return TimerService::Instance().ManualNowNs(); }
+
+bool SynthesiserReady() { return SoftwareSynth::Instance().Ready(); }
+
+void MixSynthesiser(float* stereo, int frames, int64_t startNs) {
+  AudioBlock block{frames, AudioMixer::Instance().SampleRate(), startNs, 0.0};
+  block.nsPerFrame = 1e9 / block.sampleRate;
+  SoftwareSynth::Instance().Mix(stereo, block);
+}
+
+int SynthesiserController(int channel, int number) { return SoftwareSynth::Instance().Controller(channel, number); }
 
 std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFontCandidates(); }
 
@@ -94,6 +106,13 @@ int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
 
 int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
 int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }
+
+void NoteMixedBlocks() { AudioMixer::Instance().NoteBlocks(); }
+std::vector<MixedBlock> MixedBlocks() {
+  std::vector<MixedBlock> blocks;
+  for (auto [frame, ns] : AudioMixer::Instance().NotedBlocks()) blocks.push_back({frame, ns});
+  return blocks;
+}
 
 bool AudioOutputPaused() { return AudioMixer::Instance().Paused(); }
 bool AudioOutputClosed() { return AudioMixer::Instance().Closed(); }

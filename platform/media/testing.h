@@ -13,6 +13,7 @@ namespace platform::media::testing {
 
 struct RecordedMidi {
   int64_t timeNs;  // CLOCK_MONOTONIC when the message reached the device
+  int64_t dueNs;   // when it is to sound: its timer period's due time, or 0 for at once
   BYTE status, data1, data2;
 };
 
@@ -24,10 +25,22 @@ size_t RecordedCount(size_t device);
 int OpenCount(size_t device);
 void ClearRecordings();
 
-// While manual, the timer thread delivers nothing; RunTimerTick delivers one
-// period of every live timer on the calling thread.
+// While manual, the timer thread delivers nothing and the timers run on a
+// clock of the test's: RunTimerTick delivers one period of every live timer
+// on the calling thread; RunTimersFor moves that clock on and delivers every
+// period come due, in order, as the timer thread's batch does.
 void SetTimersManual(bool manual);
 void RunTimerTick();
+void RunTimersFor(int64_t elapsedNs);
+int64_t ManualTimerNowNs();
+
+// The software synthesiser driven by hand, where no audio output renders it
+// (SDL_AUDIODRIVER naming no driver): whether its SoundFont is in, one block
+// of its output mixed into `stereo` as the block starting at startNs on the
+// monotonic clock, and a controller's value as it stands.
+bool SynthesiserReady();
+void MixSynthesiser(float* stereo, int frames, int64_t startNs);
+int SynthesiserController(int channel, int number);
 
 // Where the software synthesiser looks for its SoundFont, best first.
 std::vector<std::string>& SoundFontCandidates();
@@ -39,6 +52,15 @@ int64_t MonotonicNs();
 int64_t RenderedFrames();
 // Frames actually mixed: these stand still while the output is paused.
 int64_t MixedFrames();
+// Once started, every block mixed is noted: the frames played before it and
+// the moment of the monotonic clock it stands for, so a recording maps back
+// onto the clock that placed its sounds, whatever the driver's pacing.
+struct MixedBlock {
+  int64_t firstFrame;
+  int64_t startNs;
+};
+void NoteMixedBlocks();
+std::vector<MixedBlock> MixedBlocks();
 // Whether the audio output is paused, as the driver reports it.
 bool AudioOutputPaused();
 // Whether the audio output has been closed for a long silence.

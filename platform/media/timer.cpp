@@ -1,9 +1,8 @@
-#include <sys/prctl.h>
-#include <errno.h>
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
 
+#include <chrono>
 #include <vector>
 
 #include "platform/media/media.h"
@@ -14,7 +13,12 @@ namespace platform::media {
 namespace {
 constexpr UINT kPeriodMin = 1;
 constexpr UINT kPeriodMax = 1000000;
-constexpr int64_t kShortSleepNs = 1000000;  // the shortest period
+
+thread_local std::optional<int64_t> t_callbackDueNs;
+
+std::chrono::steady_clock::time_point SteadyAt(int64_t ns) {
+  return std::chrono::steady_clock::time_point{std::chrono::nanoseconds{ns}};
+}
 }  // namespace
 
 int64_t MonotonicNs() {
@@ -22,6 +26,8 @@ int64_t MonotonicNs() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
+
+std::optional<int64_t> CallbackDueNs() { return t_callbackDueNs; }
 
 TimerService& TimerService::Instance() {
   static TimerService service;
@@ -46,25 +52,51 @@ UINT TimerService::Add(UINT delay, LPTIMECALLBACK proc, DWORD_PTR user, bool per
   UINT id = m_nextId++;
   if (m_nextId == 0) m_nextId = 1;
   int64_t period = static_cast<int64_t>(delay) * 1000000;
-  m_timers[id] = Timer{proc, user, period, MonotonicNs() + period, periodic};
+  int64_t from = t_callbackDueNs ? *t_callbackDueNs : m_manual ? m_manualNowNs : MonotonicNs();
+  m_timers[id] = Timer{proc, user, period, from + period, periodic};
   EnsureThread();
   m_wake.notify_all();
   return id;
 }
 
 bool TimerService::Kill(UINT id) {
-  // The thread looks the timer up under this lock before every callback, so
-  // none starts after this; a callback already running is not waited for.
+  // Every period is taken under this lock just before its callback, so none
+  // starts after this; a callback already running is not waited for.
   std::lock_guard lock{m_mutex};
   return m_timers.erase(id) != 0;
+}
+
+std::optional<TimerService::Tick> TimerService::TakeDue(int64_t nowNs) {
+  auto next = m_timers.end();
+  for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+    if (it->second.dueNs <= nowNs && (next == m_timers.end() || it->second.dueNs < next->second.dueNs)) next = it;
+  if (next == m_timers.end()) return std::nullopt;
+  return TakeNextOf(next->first);
+}
+
+std::optional<TimerService::Tick> TimerService::TakeNextOf(UINT id) {
+  auto found = m_timers.find(id);
+  if (found == m_timers.end()) return std::nullopt;
+  Tick tick{id, found->second};
+  if (tick.timer.periodic)
+    found->second.dueNs += tick.timer.periodNs;  // keeps the schedule: missed periods follow back to back
+  else
+    m_timers.erase(found);
+  return tick;
+}
+
+void TimerService::Deliver(const Tick& tick) {
+  t_callbackDueNs = tick.timer.dueNs;
+  tick.timer.proc(tick.id, 0, tick.timer.user, 0, 0);
+  t_callbackDueNs.reset();
 }
 
 void TimerService::SetManual(bool manual) {
   {
     std::lock_guard lock{m_mutex};
     m_manual = manual;
-    int64_t now = MonotonicNs();
-    for (auto& [id, timer] : m_timers) timer.dueNs = now + timer.periodNs;
+    m_manualNowNs = MonotonicNs();
+    for (auto& [id, timer] : m_timers) timer.dueNs = m_manualNowNs + timer.periodNs;
   }
   m_wake.notify_all();
 }
@@ -76,21 +108,38 @@ void TimerService::RunManualTick() {
     for (auto& [id, timer] : m_timers) ids.push_back(id);
   }
   for (UINT id : ids) {
-    Timer timer;
+    std::optional<Tick> tick;
     {
       std::lock_guard lock{m_mutex};
-      auto found = m_timers.find(id);
-      if (found == m_timers.end()) continue;
-      timer = found->second;
-      if (!timer.periodic) m_timers.erase(found);
+      tick = TakeNextOf(id);
     }
-    timer.proc(id, 0, timer.user, 0, 0);
+    if (tick) Deliver(*tick);
   }
 }
 
+void TimerService::RunManualFor(int64_t elapsedNs) {
+  int64_t now;
+  {
+    std::lock_guard lock{m_mutex};
+    now = m_manualNowNs += elapsedNs;
+  }
+  for (;;) {
+    std::optional<Tick> tick;
+    {
+      std::lock_guard lock{m_mutex};
+      tick = TakeDue(now);
+    }
+    if (!tick) return;
+    Deliver(*tick);
+  }
+}
+
+int64_t TimerService::ManualNowNs() {
+  std::lock_guard lock{m_mutex};
+  return m_manualNowNs;
+}
+
 void UseTimerThreadSettings() {
-  // The default slack of 50 us would be a twentieth of every 1 ms period.
-  prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
   // Like Windows' multimedia timer thread, run above ordinary threads where
   // the system allows it (the lowest real-time priority); otherwise as we are.
   sched_param priority{};
@@ -102,41 +151,28 @@ void TimerService::Run() {
   pthread_setname_np(pthread_self(), "mm-timer");
   UseTimerThreadSettings();
   std::unique_lock lock{m_mutex};
+  int64_t batchStart = 0;
+  bool inBatch = false;
   while (!m_quit) {
     if (m_manual || m_timers.empty()) {
       m_wake.wait(lock);
       continue;
     }
-    auto next = m_timers.begin();
-    for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
-      if (it->second.dueNs < next->second.dueNs) next = it;
-    int64_t due = next->second.dueNs;
     int64_t now = MonotonicNs();
-    if (now < due) {
-      if (due - now <= kShortSleepNs) {
-        // A near deadline: one plain sleep to it, cheaper than the condition
-        // variable at a thousand wake-ups a second. A timer added meanwhile
-        // is due a period from now at the earliest, so it isn't missed.
-        lock.unlock();
-        timespec deadline{static_cast<time_t>(due / 1000000000), static_cast<long>(due % 1000000000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
-        }
-        lock.lock();
-      } else {
-        // Sleep to the absolute deadline; a new or killed timer wakes us early.
-        m_wake.wait_until(lock, std::chrono::steady_clock::time_point{std::chrono::nanoseconds{due}});
-      }
+    if (std::optional<Tick> tick = TakeDue(now)) {
+      if (!inBatch) batchStart = now;
+      inBatch = true;
+      lock.unlock();
+      Deliver(*tick);
+      lock.lock();
       continue;
     }
-    UINT id = next->first;
-    Timer timer = next->second;
-    if (timer.periodic)
-      next->second.dueNs += timer.periodNs;  // keeps the schedule: missed ticks follow back to back
-    else
-      m_timers.erase(next);
-    lock.unlock();
-    timer.proc(id, 0, timer.user, 0, 0);
-    lock.lock();
+    inBatch = false;
+    int64_t next = m_timers.begin()->second.dueNs;
+    for (auto& [id, timer] : m_timers) next = std::min(next, timer.dueNs);
+    // Caught up: sleep to the next period, but begin no batch sooner than a
+    // batch's time after this one; a new timer wakes us to look again.
+    m_wake.wait_until(lock, SteadyAt(std::max(next, batchStart + kBatchNs)));
   }
 }
 
@@ -151,8 +187,8 @@ MMRESULT timeGetDevCaps(LPTIMECAPS caps, UINT size) {
   return TIMERR_NOERROR;
 }
 
-// The timer thread always sleeps to exact deadlines, so a requested resolution
-// changes nothing; the calls only validate their period.
+// The timer thread keeps every period's due time whatever its wake-ups, so a
+// requested resolution changes nothing; the calls only validate their period.
 MMRESULT timeBeginPeriod(UINT period) {
   return period >= platform::media::kPeriodMin && period <= platform::media::kPeriodMax ? TIMERR_NOERROR
                                                                                        : TIMERR_NOCANDO;

@@ -310,6 +310,8 @@ int Early(bool resetAtOnce) {
     midiOutReset(out);
     midiOutClose(out);
   }
+  for (int i = 0; i < 3000 && !hooks::SynthesiserReady(); ++i) Wait(1);
+  Mark("ready");
   Wait(500);
   Mark("end");
   if (!resetAtOnce) midiOutClose(out);

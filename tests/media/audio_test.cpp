@@ -137,7 +137,7 @@ TEST_F(AudioTest, MessagesSentBeforeTheSynthesiserIsUpAreKept) {
   EXPECT_LT(marks["open_us"], 5000) << "opening waits for neither the output nor the SoundFont";
   int64_t note = m_audio.FirstSound(0);
   ASSERT_GE(note, 0) << "the note sent at once is heard";
-  EXPECT_LT(note, 150 * kMs) << "as soon as the SoundFont is in";
+  EXPECT_LT(note, marks["ready"] + 40 * kMs) << "as soon as the SoundFont is in";
 
   marks = Run("earlyreset");
   ASSERT_EQ(marks["exit"], 0);

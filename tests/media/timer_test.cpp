@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/media/testing.h"
+#include "platform/media/timer_service.h"
 #include "platform/win32.h"
 
 using platform::media::testing::MonotonicNs;
@@ -40,6 +41,7 @@ TEST(MultimediaTimer, TimeGetTimeIsAMonotonicMillisecondClock) {
 struct Calls {
   std::mutex mutex;
   std::vector<int64_t> times;
+  std::vector<int64_t> dueTimes;
   std::atomic<int> count{0};
   std::atomic<int> killAt{0};
   std::atomic<int> sleepMs{0};
@@ -53,6 +55,7 @@ void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   {
     std::lock_guard lock{calls->mutex};
     calls->times.push_back(MonotonicNs());
+    calls->dueTimes.push_back(platform::media::CallbackDueNs().value_or(-1));
   }
   int count = ++calls->count;
   if (count == calls->killAt) {
@@ -62,22 +65,26 @@ void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   calls->running = false;
 }
 
-TEST(MultimediaTimer, PeriodicTicksKeepTheirScheduleAndDoNotDrift) {
+TEST(MultimediaTimer, PeriodsComeInBatchesOnAnExactSchedule) {
   Calls calls;
+  int64_t set = MonotonicNs();
   UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
   ASSERT_NE(id, 0u);
   Sleep(400);
   timeKillEvent(id);
   std::lock_guard lock{calls.mutex};
   ASSERT_GE(calls.times.size(), 300u);
-  // The k-th tick is due k ms after the first; the error must not grow. A busy
-  // machine delays single ticks, never makes them early, so the least error of
-  // a stretch of ticks shows the schedule itself.
-  auto error = [&](size_t k) { return (calls.times[k] - calls.times[0]) / 1e6 - static_cast<double>(k); };
-  double early = 1e9, late = 1e9;
-  for (size_t k = 1; k <= 50; ++k) early = std::min(early, error(k));
-  for (size_t k = calls.times.size() - 50; k < calls.times.size(); ++k) late = std::min(late, error(k));
-  EXPECT_LT(std::abs(late - early), 0.5) << "early " << early << " ms, late " << late << " ms";
+  // Every period, each seeing its own due time, exactly 1 ms after the last:
+  // the schedule does not drift however late the thread wakes.
+  EXPECT_NEAR((calls.dueTimes[0] - set) / 1e6, 1.0, 0.5);
+  int wakeUps = 1;
+  for (size_t k = 1; k < calls.times.size(); ++k) {
+    ASSERT_EQ(calls.dueTimes[k] - calls.dueTimes[k - 1], 1000000) << "period " << k;
+    EXPECT_GE(calls.times[k], calls.dueTimes[k]) << "never before its time";
+    if (calls.times[k] - calls.times[k - 1] > 500000) ++wakeUps;
+  }
+  // About one wake-up per 10 ms batch (a busy machine may split a batch).
+  EXPECT_LT(wakeUps, 80) << "the thread wakes in batches, not every period";
 }
 
 TEST(MultimediaTimer, ACallbackMayKillItsOwnTimer) {

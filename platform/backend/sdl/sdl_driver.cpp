@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "display_connection.h"
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/sdl_video_start.h"
 #include "platform/backend/sdl/x11_window_manager.h"
@@ -94,6 +95,8 @@ class SdlDriver final : public Driver {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL_QUIT then comes only from SDL's handlers of the termination signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!StartSdlVideo(problem)) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
@@ -107,6 +110,7 @@ class SdlDriver final : public Driver {
       return false;
     }
     SDL_StopTextInput();
+    m_connection.Attach(m_window);
     UpdateScale();
     return true;
   }
@@ -185,10 +189,15 @@ class SdlDriver final : public Driver {
 
   bool PollEvent(Event& event) override {
     ComeBackToFullscreen();
-    SDL_Event e;
-    while (m_window && SDL_PollEvent(&e))
-      if (Convert(e, event)) return true;
-    return m_window && SettledFocus(event);
+    if (!m_window) return false;
+    // While a focus change settles, SDL hands it out only from a pump.
+    if (m_settlingUntil || m_connection.HasSomethingToRead()) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e))
+        if (Convert(e, event)) return true;
+      m_connection.NotePumped();
+    }
+    return SettledFocus(event);
   }
 
   bool WaitEvent(Event& event, int timeoutMs) override {
@@ -529,7 +538,7 @@ class SdlDriver final : public Driver {
         event.repeat = e.key.repeat != 0;
         event.modifiers = ModifiersOf(e.key.keysym.mod);
         return true;
-      case SDL_QUIT: event.type = EventType::CloseRequest; return true;
+      case SDL_QUIT: event.type = EventType::SessionEnd; return true;
       case SDL_WINDOWEVENT:
         KeepSettling();
         switch (e.window.event) {
@@ -537,6 +546,7 @@ class SdlDriver final : public Driver {
           case SDL_WINDOWEVENT_FOCUS_LOST: return ReportFocus(false, event);
           case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimized; return true;
           case SDL_WINDOWEVENT_RESTORED: event.type = EventType::Restored; return true;
+          case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequest; return true;
           case SDL_WINDOWEVENT_LEAVE: event.type = EventType::MouseLeftScreen; return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScale();
@@ -572,6 +582,7 @@ class SdlDriver final : public Driver {
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
+  DisplayConnection m_connection;
 };
 
 }  // namespace
