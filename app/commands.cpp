@@ -17,10 +17,9 @@
 
 namespace {
 
-// Four corner pieces lie on every page besides the child's stickers, and a
-// page holds at most 100 stickers.
+// Four corner pieces lie on every page besides the child's stickers.
 constexpr int CornerPiecesOnPage = 4;
-constexpr int MostSpritesOnPage = 100 + CornerPiecesOnPage;
+constexpr int MostSpritesOnPage = MostStickersOnPage + CornerPiecesOnPage;
 
 int SpritesOnPage() { return animDoc.GetSprites().GetCount(); }
 

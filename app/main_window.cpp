@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/album.h"
+#include "app/application.h"
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "app/page_window.h"
@@ -50,6 +51,19 @@ void MainWindowHandler::OnClose(HWND window) {
   delete pageWindow;
   pageWindow = nullptr;
   DestroyWindow(window);
+}
+
+// The process ends when this returns: what the close and the end of the
+// program would do happens now, without asking anything, as nobody is there
+// to answer.
+void MainWindowHandler::OnEndSession() {
+  animView.EndDrag(PageWindowHandle());
+  animDoc.TurnPage(2);
+  if (animDoc.HasUnsavedPages()) WriteLog("The session ends without the pages that could not be saved");
+  MidiManager.StopMIDI();
+  // Restores the display mode.
+  delete theApplication;
+  theApplication = nullptr;
 }
 
 // Sticker buttons draw through their own procedure, which knows their hover state.
@@ -115,6 +129,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CLOSE:
       // Bye, Q, Alt+F4 and the desktop's close all arrive here.
       if (ClosingAllowed()) mainWindowHandler.OnClose(window);
+      return 0;
+    case WM_ENDSESSION:
+      // A logout or a termination signal: a child can't send one, so --noquit doesn't refuse it.
+      if (wParam) mainWindowHandler.OnEndSession();
       return 0;
     case WM_ERASEBKGND:
       // The screens paint every pixel.

@@ -18,6 +18,7 @@ class MainWindowHandler {
   int OnCreate(HWND window, const CREATESTRUCTA* creation);
   void OnPaint(HWND window);
   void OnClose(HWND window);
+  void OnEndSession();
   void OnDrawItem(int32_t id, const DRAWITEMSTRUCT* item);
   void OnKeyDown(HWND window, UINT virtualKey);
   // 1 when the command was handled; 0 for IDM_QUIT and unknown ids.

@@ -37,9 +37,11 @@ int CDIBSection::ComputeMetrics() {
     WriteLog("CDIBSection::ComputeMetrics: Not a valid Windows bitmap -- probably an OS/2 bitmap\n");
     return 0;
   }
-  const int64_t bits = static_cast<int64_t>(info->biWidth) * info->biBitCount;
-  const int64_t rowBytes = (bits / 32 + (bits % 32 != 0 ? 1 : 0)) * 4;
-  m_imageSize = static_cast<DWORD>(rowBytes * info->biHeight);
+  // Unsigned, so that the sizes of a header outside the format (refused next)
+  // can't overflow; for every size the format allows the result is exact.
+  const uint64_t bits = uint64_t{static_cast<uint32_t>(info->biWidth)} * info->biBitCount;
+  const uint64_t rowBytes = (bits / 32 + (bits % 32 != 0 ? 1 : 0)) * 4;
+  m_imageSize = static_cast<DWORD>(rowBytes * static_cast<uint32_t>(info->biHeight));
   return 1;
 }
 

@@ -17,6 +17,8 @@ class CSprite;
 // Size of the page window, and of a page whose background can't be read.
 constexpr int PageWidth = 844;
 constexpr int PageHeight = 588;
+// The most stickers a page holds, besides its corner pieces.
+constexpr int MostStickersOnPage = 100;
 
 class CAnimDoc : public CAnimDocBase {
  public:

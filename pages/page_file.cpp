@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/screen_size.h"
 #include "pages/anim_doc.h"
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
@@ -16,6 +17,14 @@ namespace {
 
 const char* const SaveFileMagic = "GUMLEAF5";
 constexpr int32_t SaveFileVersion = 1280;
+
+// Wherever the child drops a sticker, the pointer lies on the screen at the
+// sticker's centre, so its corner is within a screen's size of the page's
+// corner. A record outside that is damaged: it is dropped, as its sums with
+// the picture's size could overflow.
+bool PlaceableOnPage(int32_t x, int32_t y) {
+  return -ScreenWidth <= x && x <= ScreenWidth && -ScreenHeight <= y && y <= ScreenHeight;
+}
 
 bool IsReadFailure(std::string_view text) { return text == "file read failed"; }
 
@@ -55,7 +64,7 @@ int CAnimDoc::ReadSprites(const std::string& path) {
     CBinaryInFile in(path);
     if (in.ReadString() != SaveFileMagic) throw "CAnimDoc::ReadSprites: file text is wrong";
     if (in.ReadInt() != SaveFileVersion) throw "CAnimDoc::ReadSprites: file version number is wrong";
-    for (;;) {
+    for (int records = 0;; ++records) {
       try {
         scratch->DeSerialize(in);
       } catch (const char* text) {
@@ -67,8 +76,14 @@ int CAnimDoc::ReadSprites(const std::string& path) {
         WriteLog("DeSerialize: catch exception");
         break;
       }
+      // A full page ends with the end of its file, as any other page does.
+      if (records == MostStickersOnPage) {
+        WriteLog("CAnimDoc::ReadSprites: more than %d stickers; the rest is not read", MostStickersOnPage);
+        break;
+      }
+      if (!PlaceableOnPage(scratch->GetX(), scratch->GetY())) continue;
       // The stored depth is not used: the order of the records rebuilds the stacking.
-      RestoreSticker({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), 0, scratch->IsFlipped()});
+      RestoreSticker({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), 0, scratch->IsFlipped() ? 1 : 0});
     }
   } catch (const char* text) {
     // A file that is there but can't be opened (no access, not a regular file)

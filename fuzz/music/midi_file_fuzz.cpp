@@ -1,22 +1,15 @@
 // Outside bytes through the MIDI reader: the whole load from a file, and the
 // track check on a buffer of exactly the track's size, so that any read past
 // it is caught.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "fuzz/support/scratch_space.h"
 #include "music/midi_event.h"
 #include "music/midi_file.h"
 
 namespace {
-
-std::string ScratchFile() {
-  const char* dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-  return std::string{dir} + "/gumleaf-fuzz-" + std::to_string(getpid()) + ".mid";
-}
 
 // Walks a checked track with the sequencer's own unchecked reads: the check
 // must have made every one of them safe (ASan sees any read past the data).
@@ -32,10 +25,9 @@ void WalkLikeThePlayer(MIDI_TRACK track) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = ScratchFile();
-  if (FILE* file = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+  static const fuzz::ScratchSpace scratch;
+  static const std::string path = (scratch.Folder() / "song.mid").string();
+  if (scratch.Write("song.mid", data, size)) {
     MIDI_FILE midi{};
     if (!LoadMidiFile(path.c_str(), &midi))
       for (int i = 0; i < midi.trackCount; ++i) WalkLikeThePlayer(midi.tracks[i]);

@@ -29,6 +29,7 @@ enum class EventType {
   Minimized,
   Restored,
   CloseRequest,  // the desktop asked the window to close
+  SessionEnd,    // a termination signal: the user's session is over
   Exposed,       // the screen must be presented again in full
   Wake,          // Wake() was called
 };

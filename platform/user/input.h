@@ -17,8 +17,8 @@ struct InputRecord {
   uint64_t serial{0};
 };
 
-// Turns an event of the driver into queued input or, for focus, minimising and
-// close requests, into the window layer's reaction at once.
+// Turns an event of the driver into queued input or, for focus, minimising,
+// close requests and the session's end, into the window layer's reaction at once.
 void HandleDriverEvent(const backend::Event& event);
 
 // The message the record stands for; false when it reaches no window (a

@@ -147,6 +147,16 @@ void NoteButtonDown(const InputRecord& record, const MSG& msg) {
   s.lastDownPoint = record.screen;
 }
 
+// A termination signal ends the session the way Windows ends one: every
+// top-level window hears WM_ENDSESSION, then the process ends without going
+// back into the program.
+[[noreturn]] void EndSession() {
+  const std::vector<HWND> tops = TopLevelWindows();  // a window may go while another hears it
+  for (HWND top : tops)
+    if (FindWindowRecord(top)) SendMessageA(top, WM_ENDSESSION, TRUE, 0);
+  std::exit(0);
+}
+
 }  // namespace
 
 void HandleDriverEvent(const backend::Event& event) {
@@ -186,6 +196,7 @@ void HandleDriverEvent(const backend::Event& event) {
         }
       break;
     }
+    case EventType::SessionEnd: EndSession();
     case EventType::Exposed: AddScreenDamage(ScreenRect()); break;
     case EventType::Wake: break;
   }

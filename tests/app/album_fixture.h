@@ -129,8 +129,8 @@ class Album : public ::testing::Test {
   }
 
   std::unique_ptr<ProgramRun> Start(const ProgramDirectory& directory, std::vector<std::string> environment = {},
-                                    const std::string& runtime = {}) {
-    auto run = std::make_unique<ProgramRun>(*display, directory, std::move(environment), runtime);
+                                    const std::string& runtime = {}, std::vector<std::string> arguments = {}) {
+    auto run = std::make_unique<ProgramRun>(*display, directory, std::move(environment), runtime, std::move(arguments));
     EXPECT_TRUE(ShowsTitle(person->WaitFor(ShowsTitle))) << "no title screen";
     // Keys go to the window under the pointer: a spot of the frame.
     person->MoveTo(512, 3);

@@ -1,8 +1,9 @@
 // How the album ends when it can't begin (no display) and when the session
-// around it ends (a hang-up).
+// around it ends (a logout, a kill).
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,16 +59,46 @@ TEST_F(Album, WithoutADisplayItSaysWhyOnceAndEndsAtOnceLeavingTheNextStartFree) 
   Quit(*run);
 }
 
-TEST_F(Album, AHangUpSavesThePageAndEndsWithZero) {
-  ProgramDirectory directory;
-  directory.SkipFirstUseHelp();
-  auto run = Start(directory);
-  StartStickers();
-  PlaceSticker(1, 500, 400);
-  kill(run->Pid(), SIGHUP);
-  EXPECT_EQ(run->WaitForExit(5000), 0);
-  const POINT at = CentredOn(DataImage("s0101"), 500, 400);
-  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
+// A logout or a kill ends the album whatever a parent set: the page is saved
+// and nothing waits for an answer.
+TEST_F(Album, TheSessionsEndSavesThePageAndEndsWithZeroAlsoWhereQuittingIsOff) {
+  struct Case {
+    int signal;
+    std::vector<std::string> arguments;
+  };
+  for (const Case& c : {Case{SIGTERM, {}}, Case{SIGHUP, {}}, Case{SIGTERM, {"--noquit"}}, Case{SIGHUP, {"--noquit"}}}) {
+    SCOPED_TRACE(std::string{strsignal(c.signal)} + (c.arguments.empty() ? "" : " " + c.arguments[0]));
+    ProgramDirectory directory;
+    directory.SkipFirstUseHelp();
+    auto run = Start(directory, {}, {}, c.arguments);
+    StartStickers();
+    PlaceSticker(1, 500, 400);
+    kill(run->Pid(), c.signal);
+    EXPECT_EQ(run->WaitForExit(2000), 0);
+    const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+    EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
+  }
+}
+
+// A folder where the page file goes: its saves fail.
+TEST_F(Album, TheSessionsEndWithAPageThatCantBeSavedAsksNothing) {
+  for (const bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "while the close asks to retry" : "on the page");
+    ProgramDirectory directory;
+    directory.SkipFirstUseHelp();
+    std::filesystem::create_directories(directory.File("save5/page01.sav"));
+    auto run = Start(directory);
+    StartStickers();
+    PlaceSticker(1, 500, 400);
+    if (closing) {
+      person->Key("q");
+      Pause(700);
+      ASSERT_TRUE(run->Running()) << "the close must ask";
+    }
+    kill(run->Pid(), SIGTERM);
+    EXPECT_EQ(run->WaitForExit(2000), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(directory.File("save5/page01.sav")));
+  }
 }
 
 }  // namespace

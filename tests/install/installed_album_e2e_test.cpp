@@ -118,7 +118,12 @@ class Installed : public ::testing::Test {
       if (SwitchesUsers() && (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0))
         _exit(125);
       if (chdir(user.home.c_str()) != 0) _exit(126);
+      // A sanitised build's settings pass through the clean environment.
+      std::vector<std::string> kept;
+      for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS"})
+        if (const char* value = getenv(name)) kept.push_back(std::string(name) + "=" + value);
       clearenv();
+      for (const std::string& variable : kept) putenv(const_cast<char*>(variable.c_str()));
       setenv("HOME", user.home.c_str(), 1);
       setenv("PATH", "/usr/bin:/bin", 1);
       setenv("DISPLAY", display.Name().c_str(), 1);

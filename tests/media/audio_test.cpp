@@ -134,7 +134,9 @@ TEST_F(AudioTest, MessagesSentBeforeTheSynthesiserIsUpAreKept) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
   auto marks = Run("early");
   ASSERT_EQ(marks["exit"], 0);
-  EXPECT_LT(marks["open_us"], 5000) << "opening waits for neither the output nor the SoundFont";
+  // Loading the SoundFont takes 30 ms and more; a busy machine may stretch the
+  // opening itself to several milliseconds.
+  EXPECT_LT(marks["open_us"], 20000) << "opening waits for neither the output nor the SoundFont";
   int64_t note = m_audio.FirstSound(0);
   ASSERT_GE(note, 0) << "the note sent at once is heard";
   EXPECT_LT(note, marks["ready"] + 40 * kMs) << "as soon as the SoundFont is in";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -228,6 +229,65 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
     for (const Placed& p : Stickers()) numbers.push_back(p.number);
     EXPECT_EQ(numbers, c.numbers) << c.name;
     EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4})) << c.name;
+  }
+}
+
+// Records no placing on the page can make, and more than a page holds, from
+// damaged files: the page gets what a child could have made of them, and the
+// next save writes that.
+TEST_F(PageDocument, TheReaderKeepsToWhatAPageCanHold) {
+  const std::string LimitLine = "CAnimDoc::ReadSprites: more than 100 stickers; the rest is not read";
+  auto manyRecords = [](int count) {
+    std::vector<std::vector<int32_t>> records;
+    for (int i = 0; i < count; ++i) records.push_back({i % 2 ? 1 : 2, i, 2 * i, 11, 0});
+    return records;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<int32_t>> records;  // bottom-most first
+    size_t strayBytes;                          // after the last record
+    std::vector<Placed> placed;                 // front first; empty with `count`
+    size_t count;
+    std::string lastLine;  // before the end line
+  } cases[] = {
+      {"x at INT_MAX, then a good record",
+       {{0, INT32_MAX, 100, 11, 0}, {1, 5, 6, 11, 0}}, 0, {{1, 5, 6, 0, 11}}, 1, "unexpected end of file"},
+      {"the far ends of a placing are kept",
+       {{0, -1024, -768, 12, 0}, {1, 1024, 768, 11, 0}}, 0, {{1, 1024, 768, 0, 11}, {0, -1024, -768, 0, 12}}, 2,
+       "unexpected end of file"},
+      {"one pixel past them is dropped",
+       {{0, 1025, 0, 14, 0}, {0, -1025, 0, 13, 0}, {0, 0, 769, 12, 0}, {0, 0, -769, 11, 0}, {0, INT32_MIN, 0, 11, 0}},
+       0, {}, 0, "unexpected end of file"},
+      {"any flip value but 0 is a flip", {{2, 1, 1, 12, 7}, {1, 1, 1, 11, -1}}, 0, {{1, 1, 1, 1, 11}, {2, 1, 1, 1, 12}},
+       2, "unexpected end of file"},
+      {"stray bytes after the last record", {{2, 3, 4, 11, 0}}, 19, {{2, 3, 4, 0, 11}}, 1, "unexpected end of file"},
+      {"a full page", manyRecords(100), 0, {}, 100, "unexpected end of file"},
+      {"101 records: the last is not read", manyRecords(101), 0, {}, 100, LimitLine},
+      {"a damaged record counts as read", [&] {
+         auto records = manyRecords(101);
+         records.front() = {0, INT32_MAX, 0, 11, 0};
+         return records;
+       }(), 0, {}, 99, LimitLine},
+  };
+  StartUp();
+  for (const Case& c : cases) {
+    doc.SetUpPage(nullptr, PageBackgroundFiles[1], CornerPieces);
+    std::vector<uint8_t> bytes = Header();
+    for (const auto& record : c.records) AddRecord(bytes, record);
+    bytes.resize(bytes.size() + c.strayBytes, 0x5A);
+    WriteBytes(SaveFile(1), bytes);
+    TakeLog();
+    EXPECT_EQ(doc.ReadSprites(SaveFile(1).string()), 1) << c.name;
+    const std::vector<std::string> log = TakeLog();
+    ASSERT_GE(log.size(), 2u) << c.name;
+    EXPECT_EQ(log[log.size() - 2], c.lastLine) << c.name;
+    EXPECT_EQ(log.back(), EndLine) << c.name;
+    const std::vector<Placed> placed = Stickers();
+    EXPECT_EQ(placed.size(), c.count) << c.name;
+    if (!c.placed.empty()) {
+      EXPECT_EQ(placed, c.placed) << c.name;
+    }
+    view.Flush(nullptr);
   }
 }
 

@@ -1,5 +1,10 @@
 // Mouse and keyboard input on the headless driver: targets, coordinates,
-// WM_SETCURSOR, capture, leave tracking, double clicks, confinement, keys.
+// WM_SETCURSOR, capture, leave tracking, double clicks, confinement, keys, the
+// desktop's close and the session's end.
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "tests/user/layer_fixture.h"
 
 using namespace layer_test;
@@ -259,6 +264,32 @@ TEST_F(InputTest, AltF4AndTheDesktopCloseRequestBothReachWmClose) {
   headless::RequestClose();
   Pump();
   EXPECT_EQ(Only(WM_CLOSE).size(), 1u);
+}
+
+// A termination signal: no WM_CLOSE a window could refuse, and nothing of the
+// program runs after WM_ENDSESSION.
+TEST_F(InputTest, TheSessionsEndReachesEveryTopLevelWindowThenEndsTheProcessWithZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  HWND box = CreateWindowExA(0, "Recorder", "Box", WS_POPUP | WS_VISIBLE, 300, 300, 200, 100, main, nullptr,
+                             nullptr, nullptr);
+  Pump();
+  auto ending = [](const char* name) {
+    return [name](HWND, UINT message, WPARAM wParam, LPARAM, bool& handled) -> LRESULT {
+      if (message == WM_CLOSE) _exit(3);
+      if (message == WM_ENDSESSION) std::fprintf(stderr, "%s ends %s\n", name, wParam ? "TRUE" : "FALSE");
+      handled = message == WM_ENDSESSION;
+      return 0;
+    };
+  };
+  handlers[main] = ending("main");
+  handlers[box] = ending("box");
+  EXPECT_EXIT(
+      {
+        headless::EndSession();
+        Pump();
+        _exit(4);
+      },
+      ::testing::ExitedWithCode(0), "box ends TRUE\nmain ends TRUE|main ends TRUE\nbox ends TRUE");
 }
 
 TEST_F(InputTest, FocusChangesSendKillThenSetFocus) {

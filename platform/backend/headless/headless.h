@@ -19,6 +19,7 @@ void PressButton(backend::MouseButton button, bool down);
 void PressKey(UINT virtualKey, bool down, unsigned modifiers = 0, bool repeat = false);
 void SetFocus(bool gained);
 void RequestClose();
+void EndSession();
 
 // The presented picture (0x00RRGGBB), as the display would show it, in the
 // screen's own coordinates.

@@ -239,6 +239,7 @@ void SetFocus(bool gained) {
 }
 
 void RequestClose() { InjectEvent(Event{.type = EventType::CloseRequest}); }
+void EndSession() { InjectEvent(Event{.type = EventType::SessionEnd}); }
 
 uint32_t PresentedPixel(int x, int y) { return backend::instance->Pixel(x, y); }
 int PresentCount() { return backend::instance->presents(); }

@@ -95,6 +95,8 @@ class SdlDriver final : public Driver {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // SDL_QUIT then comes only from SDL's handlers of the termination signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!StartSdlVideo(problem)) return false;
     m_initialised = true;
     m_wakeEvent = SDL_RegisterEvents(1);
@@ -536,7 +538,7 @@ class SdlDriver final : public Driver {
         event.repeat = e.key.repeat != 0;
         event.modifiers = ModifiersOf(e.key.keysym.mod);
         return true;
-      case SDL_QUIT: event.type = EventType::CloseRequest; return true;
+      case SDL_QUIT: event.type = EventType::SessionEnd; return true;
       case SDL_WINDOWEVENT:
         KeepSettling();
         switch (e.window.event) {
@@ -544,6 +546,7 @@ class SdlDriver final : public Driver {
           case SDL_WINDOWEVENT_FOCUS_LOST: return ReportFocus(false, event);
           case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimized; return true;
           case SDL_WINDOWEVENT_RESTORED: event.type = EventType::Restored; return true;
+          case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequest; return true;
           case SDL_WINDOWEVENT_LEAVE: event.type = EventType::MouseLeftScreen; return true;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             UpdateScale();

@@ -60,8 +60,8 @@ std::string DisplayProblem(std::string printed) {
   return problem + (display && *display ? std::string{" (DISPLAY="} + display + ")" : " (DISPLAY is not set)");
 }
 
-// SDL turns SIGTERM into a close request; a hang-up (the session ended, the
-// terminal closed) ends the program the same way. A hang-up ignored from the
+// SDL turns SIGTERM and SIGINT into SDL_QUIT, the end of the session; a
+// hang-up (the user logged out, the terminal closed) ends it the same way. A hang-up ignored from the
 // start (nohup) stays ignored.
 void HangUpAsTerminate(int) { raise(SIGTERM); }
 
