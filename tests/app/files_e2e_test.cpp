@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/album_fixture.h"
 #include "tests/app/program_session.h"
 
 namespace {
@@ -70,19 +71,8 @@ bool ReadableBy(uid_t user, const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-class AlbumFiles : public ::testing::Test {
+class AlbumFiles : public album_e2e::Album {
  protected:
-  static void SetUpTestSuite() { display = test_support::XvfbDisplay::Start().release(); }
-  static void TearDownTestSuite() {
-    delete display;
-    display = nullptr;
-  }
-  void SetUp() override {
-    if (!display || !test_support::ProgramInstalled("xdotool") || !test_support::ProgramInstalled("import"))
-      GTEST_SKIP() << "needs Xvfb, xdotool and ImageMagick";
-    person = std::make_unique<e2e::Person>(*display);
-  }
-
   // Root reads and writes whatever the modes say: it starts the program as an
   // ordinary user instead, who owns the program directory unless `owned` is off.
   static std::optional<uid_t> OrdinaryUser(const ProgramDirectory& directory, bool owned) {
@@ -133,12 +123,7 @@ class AlbumFiles : public ::testing::Test {
     person->Key("Escape");
     EXPECT_EQ(run.WaitForExit(5000), 0);
   }
-
-  static test_support::XvfbDisplay* display;
-  std::unique_ptr<e2e::Person> person;
 };
-
-test_support::XvfbDisplay* AlbumFiles::display = nullptr;
 
 // Opened the usual way, each of these FIFOs would hold the album for ever.
 TEST_F(AlbumFiles, FifosForPageOptionsAndSongAreTakenForUnreadableFiles) {
