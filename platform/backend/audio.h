@@ -1,9 +1,9 @@
-// The audio driver interface: one output stream of interleaved 16-bit stereo
-// samples, filled by a render function on the driver's own audio thread.
+// The audio output a driver opens (Driver::OpenAudioOutput): one stream of
+// interleaved 16-bit stereo samples, filled by a render function on the
+// driver's own audio thread.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 namespace platform::backend {
 
@@ -20,11 +20,5 @@ class AudioOutput {
   virtual void SetPaused(bool paused) = 0;
   virtual bool Paused() const = 0;
 };
-
-// Opens the system's audio output and starts calling render (from before it
-// returns). Without a sound device it falls back quietly to a silent driver;
-// null only when not even that opens. Destroying the output closes the driver
-// altogether, so that it wakes no more; it may be opened again later.
-std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context);
 
 }  // namespace platform::backend

@@ -1,6 +1,8 @@
-// The driver interface under the window layer: one screen of a fixed size that
-// the layer composes its top-level windows onto, the input events that become
-// WM_ messages, the pointer, and the display operations.
+// The driver interface: everything a backend provides. One screen of a fixed
+// size that the layer composes its top-level windows onto, the input events
+// that become WM_ messages, the pointer, the display operations, the audio
+// output the mixer plays on, and the interface font the layer draws text in.
+// Each backend is a folder of its own beside this one (sdl/, headless/).
 //
 // Choosing a driver: the first use picks the one named by the environment
 // variable GUMLEAF_BACKEND ("sdl" or "headless"), else "sdl". A process may
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/audio.h"
+#include "platform/backend/text.h"
 #include "platform/gdi/surface.h"
 #include "platform/types.h"
 
@@ -114,6 +118,17 @@ class Driver {
   // display) or back to a window.
   virtual bool SetFullscreen(bool fullscreen) = 0;
   virtual bool IsFullscreen() const = 0;
+
+  // Opens the audio output and starts calling render (from before it
+  // returns). Without a sound device it falls back quietly to a silent
+  // output; null only when not even that opens. Destroying the output closes
+  // it altogether, so that it wakes no more; it may be opened again later.
+  // Callable from any thread.
+  virtual std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context) = 0;
+  // The interface font with an em of `pixelSize` pixels, kept for the
+  // process. Null when the driver has none; the first failure says so on
+  // stderr.
+  virtual const TextFont* InterfaceFont(int pixelSize) = 0;
 };
 
 // Makes `name` ("sdl", "headless") the driver of this process; false when it

@@ -1,6 +1,6 @@
 // Text rendering for the layer's own drawing (message boxes, GDI text): the
-// interface font, measured and rasterised by SDL2_ttf. It needs no display,
-// so it serves the headless backend as well.
+// interface font a driver provides (Driver::InterfaceFont), which measures
+// and rasterises text.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +24,6 @@ class TextFont {
   virtual int Width(std::string_view utf8) const = 0;
   virtual TextBitmap Render(std::string_view utf8) const = 0;
 };
-
-// The interface font (DejaVu Sans from fonts-dejavu-core) with an em of
-// `pixelSize` pixels, opened once per size and kept for the process. Null
-// when the font file is missing; the first failure says so on stderr.
-const TextFont* InterfaceFont(int pixelSize);
 
 // The em size of the font that GDI and the dialogs use by default.
 constexpr int kInterfaceFontPixels = 15;

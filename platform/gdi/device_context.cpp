@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/kernel.h"
 
@@ -17,10 +18,8 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenDpi = 96;
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<DeviceContext>& Contexts() {
-  static auto* table = new HandleTable<DeviceContext>{HandleKind::DeviceContext};
+  static NeverDestroyed<HandleTable<DeviceContext>> table{HandleKind::DeviceContext};
   return *table;
 }
 

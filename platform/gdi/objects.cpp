@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::gdi {
@@ -15,10 +16,8 @@ namespace {
 // the biggest the program needs is a printer page (about 35 MB).
 constexpr size_t kMaxBitmapBytes = size_t{1} << 30;
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<GdiObject>& Objects() {
-  static auto* table = new HandleTable<GdiObject>{HandleKind::GdiObject};
+  static NeverDestroyed<HandleTable<GdiObject>> table{HandleKind::GdiObject};
   return *table;
 }
 

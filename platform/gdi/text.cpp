@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/backend/text.h"
+#include "platform/backend/backend.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/kernel.h"
@@ -51,7 +51,7 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
     std::lock_guard lock{GdiMutex()};
     if (!FindDC(hdc)) return FALSE;
   }
-  const backend::TextFont* font = backend::InterfaceFont(backend::kInterfaceFontPixels);
+  const backend::TextFont* font = backend::CurrentDriver().InterfaceFont(backend::kInterfaceFontPixels);
   if (!font) return FALSE;
   size->cx = font->Width(TextOf(text, length));
   size->cy = font->Height();
@@ -63,7 +63,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const backend::TextFont* font = backend::InterfaceFont(backend::kInterfaceFontPixels);
+  const backend::TextFont* font = backend::CurrentDriver().InterfaceFont(backend::kInterfaceFontPixels);
   if (!font) return FALSE;
   backend::TextBitmap glyphs = font->Render(TextOf(text, length));
 

@@ -5,14 +5,13 @@
 #include <cerrno>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 
 namespace platform::kernel {
 namespace {
 
-// Never destroyed: static objects of the program close their handles while
-// the process ends, after this file's statics could already be gone.
 HandleTable<KernelObject>& Objects() {
-  static auto* objects = new HandleTable<KernelObject>{HandleKind::Kernel};
+  static NeverDestroyed<HandleTable<KernelObject>> objects{HandleKind::Kernel};
   return *objects;
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/file_object.h"
 #include "platform/kernel/kernel.h"
 
@@ -53,7 +54,7 @@ class ViewRegistry {
 };
 
 ViewRegistry& Views() {
-  static auto* views = new ViewRegistry;  // views may be unmapped while the process ends
+  static platform::NeverDestroyed<ViewRegistry> views;
   return *views;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/backend/backend.h"
 #include "platform/media/timer_service.h"
 
 namespace platform::media {
@@ -40,7 +41,7 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::OpenOutput() {
   std::call_once(m_opened, [this] {
-    auto output = backend::OpenAudioOutput(&AudioMixer::RenderThunk, this);
+    auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
     if (!output) return;
     std::lock_guard lock{m_outputMutex};
     m_output = std::move(output);
@@ -148,7 +149,7 @@ void AudioMixer::CloseIfStillAsleep() {
 }
 
 void AudioMixer::Reopen() {
-  auto output = backend::OpenAudioOutput(&AudioMixer::RenderThunk, this);
+  auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
   std::lock_guard lock{m_outputMutex};
   if (!output) {
     m_asleep.store(true);  // the next sound tries again

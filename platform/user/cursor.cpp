@@ -5,6 +5,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/resources/resources.h"
@@ -26,10 +27,8 @@ struct CursorObject {
   }
 };
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<CursorObject>& CursorTable() {
-  static auto* table = new HandleTable<CursorObject>{HandleKind::Cursor};
+  static NeverDestroyed<HandleTable<CursorObject>> table{HandleKind::Cursor};
   return *table;
 }
 

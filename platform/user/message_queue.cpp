@@ -11,6 +11,7 @@
 #include <time.h>
 
 #include "platform/backend/backend.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -42,11 +43,11 @@ struct Queue {
   DWORD lastMessageTime{0};
 };
 
-// Never destroyed: the thread that carries out other processes' requests is
-// detached and may post to the queue while the program's statics go.
+// The thread that carries out other processes' requests is detached and may
+// post to the queue while the program's statics go.
 Queue& TheQueue() {
-  static Queue& queue = *new Queue;
-  return queue;
+  static NeverDestroyed<Queue> queue;
+  return *queue;
 }
 
 void ClaimUiThread() {

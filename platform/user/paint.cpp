@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/common/never_destroyed.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_queue.h"
@@ -17,10 +18,8 @@ int paintDepth = 0;
 // every window that found none. An idle look at the queue then walks nothing.
 bool mayHavePaintable = false;
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 std::map<HDC, HWND>& WindowDCs() {
-  static auto* dcs = new std::map<HDC, HWND>;
+  static NeverDestroyed<std::map<HDC, HWND>> dcs;
   return *dcs;
 }
 

@@ -1,6 +1,7 @@
 // The table of window classes.
 #include <strings.h>
 
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/controls/control_classes.h"
 #include "platform/user/window.h"
@@ -12,10 +13,8 @@ constexpr ATOM kFirstAtom = 0xC000;
 // The 32-bit program writes 48; a 64-bit build of it writes its own sizeof.
 constexpr UINT kWndClassExSize32 = 48;
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 std::vector<std::unique_ptr<WindowClass>>& Classes() {
-  static auto* classes = new std::vector<std::unique_ptr<WindowClass>>;
+  static NeverDestroyed<std::vector<std::unique_ptr<WindowClass>>> classes;
   return *classes;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -15,15 +16,13 @@ struct ProcedureEntry {
   WNDPROC procedure;
 };
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<ProcedureEntry>& ProcedureTable() {
-  static auto* table = new HandleTable<ProcedureEntry>{HandleKind::WindowProcedure};
+  static NeverDestroyed<HandleTable<ProcedureEntry>> table{HandleKind::WindowProcedure};
   return *table;
 }
 
 std::map<WNDPROC, LONG>& TokensByProcedure() {
-  static auto* tokens = new std::map<WNDPROC, LONG>;
+  static NeverDestroyed<std::map<WNDPROC, LONG>> tokens;
   return *tokens;
 }
 

@@ -2,21 +2,20 @@
 #include <algorithm>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/never_destroyed.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/window.h"
 #include "platform/user/window_table.h"
 
 namespace platform::user {
 
-// Never destroyed: the program's static objects release their handles
-// while the process ends, after ordinary statics of the layer are gone.
 HandleTable<Window>& WindowTable() {
-  static auto* table = new HandleTable<Window>{HandleKind::Window};
+  static NeverDestroyed<HandleTable<Window>> table{HandleKind::Window};
   return *table;
 }
 
 std::vector<HWND>& MutableTopLevelWindows() {
-  static auto* windows = new std::vector<HWND>;
+  static NeverDestroyed<std::vector<HWND>> windows;
   return *windows;
 }
 

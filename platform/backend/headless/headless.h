@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 
@@ -39,5 +40,10 @@ std::optional<RECT> Confinement();
 bool ScreenShown();
 bool Minimized();
 int RaiseCount();
+
+// What the audio output played since the process began or the last
+// ForgetRecordedAudio: 44100 Hz interleaved stereo, silence while paused.
+std::vector<int16_t> RecordedAudio();
+void ForgetRecordedAudio();
 
 }  // namespace platform::headless

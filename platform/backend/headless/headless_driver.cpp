@@ -1,5 +1,6 @@
-// A driver with no display: a memory picture, an event queue fed by tests,
-// and a record of what the layer asked of the pointer and the window.
+// A driver with no display and no SDL: a memory picture, an event queue fed
+// by tests, a record of what the layer asked of the pointer and the window,
+// an audio output that records, and a font of fixed metrics.
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -7,7 +8,9 @@
 #include <mutex>
 #include <string>
 
+#include "platform/backend/headless/fixed_metric_font.h"
 #include "platform/backend/headless/headless.h"
+#include "platform/backend/headless/recording_audio.h"
 
 namespace platform::backend {
 
@@ -128,6 +131,11 @@ class HeadlessDriver final : public Driver {
     return true;
   }
   bool IsFullscreen() const override { return m_fullscreen; }
+
+  std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context) override {
+    return OpenRecordingAudioOutput(render, context);
+  }
+  const TextFont* InterfaceFont(int pixelSize) override { return FixedMetricInterfaceFont(pixelSize); }
 
   void Inject(Event event) {
     {

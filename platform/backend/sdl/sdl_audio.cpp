@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/backend/audio.h"
+#include "platform/backend/sdl/sdl_driver.h"
 
 namespace platform::backend {
 
@@ -50,7 +50,7 @@ class SdlAudioOutput : public AudioOutput {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context) {
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context) {
   // Without a sound card ALSA explains so on stderr, line after line; we fall back instead.
   snd_lib_error_set_handler(QuietAlsaError);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/backend/text.h"
+#include "platform/backend/sdl/sdl_driver.h"
 
 namespace platform::backend {
 namespace {
@@ -75,7 +75,7 @@ FontCache& Cache() {
 
 }  // namespace
 
-const TextFont* InterfaceFont(int pixelSize) {
+const TextFont* SdlInterfaceFont(int pixelSize) {
   FontCache& cache = Cache();
   std::lock_guard lock{cache.mutex};
   if (auto found = cache.fonts.find(pixelSize); found != cache.fonts.end()) return found->second.get();

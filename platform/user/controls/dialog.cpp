@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/backend/text.h"
+#include "platform/backend/backend.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/window.h"
 #include "platform/user/window_table.h"
@@ -197,7 +197,7 @@ HWND TopLevelOwner(HWND owner) {
 BaseUnits BaseUnitsOf(const DialogTemplate& dialog) {
   if (!dialog.hasFont) return {};
   int points = dialog.pointSize == 0x7FFF ? 8 : dialog.pointSize;
-  const backend::TextFont* font = backend::InterfaceFont(std::max(1, RoundedMulDiv(points, 96, 72)));
+  const backend::TextFont* font = backend::CurrentDriver().InterfaceFont(std::max(1, RoundedMulDiv(points, 96, 72)));
   if (!font) return {};
   // The average width of the letters, rounded as the dialog manager does.
   int letters = font->Width("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/text.h"
+#include "platform/backend/backend.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/controls/message_box_icon.h"
 #include "platform/user/controls/text_layout.h"
@@ -53,7 +53,7 @@ BoxLayout Measure(const char* text, const char* caption, UINT type) {
   box.caption = caption;
   box.retries = (type & MB_TYPEMASK) == MB_RETRYCANCEL;
   box.hasCancel = box.retries || (type & MB_TYPEMASK) == MB_OKCANCEL;
-  const backend::TextFont* font = backend::InterfaceFont(backend::kInterfaceFontPixels);
+  const backend::TextFont* font = backend::CurrentDriver().InterfaceFont(backend::kInterfaceFontPixels);
   auto measure = [font](std::string_view s) { return font ? font->Width(s) : static_cast<int>(s.size()) * 8; };
   box.lineHeight = font ? font->Height() : 18;
   box.lines = WrapText(text, kMaxTextWidth, measure);

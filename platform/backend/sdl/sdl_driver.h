@@ -1,0 +1,130 @@
+// The real driver: one borderless SDL window showing the screen picture. In
+// full screen on a display other than the picture's size the picture is scaled
+// with its proportions kept (black bars) and the pointer is mapped back.
+//
+// Its rooms: sdl_driver.cpp the window and the display, sdl_events.cpp events
+// and keys, sdl_pointer.cpp the pointer; sdl_audio.cpp and sdl_text.cpp bring
+// the audio output and the interface font.
+#pragma once
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/sdl/display_connection.h"
+
+namespace platform::backend {
+
+struct NativeCursor {
+  SDL_Cursor* cursor;
+};
+
+// The audio output and the interface font over SDL (sdl_audio.cpp, sdl_text.cpp).
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context);
+const TextFont* SdlInterfaceFont(int pixelSize);
+
+class SdlDriver final : public Driver {
+ public:
+  ~SdlDriver() override;
+
+  bool OpenScreen(int width, int height, std::string& problem) override;
+  void ResizeScreen(int width, int height) override;
+  void ShowScreen(bool shown) override;
+  void SetTitle(const char* title) override;
+  void SetDecorated(bool decorated) override;
+  void SetIcon(const uint32_t* pixels, int width, int height) override;
+  void Present(const gdi::Surface& picture, const std::vector<RECT>& changed) override;
+
+  bool PollEvent(Event& event) override;
+  bool WaitEvent(Event& event, int timeoutMs) override;
+  void Wake() override;
+
+  NativeCursor* CreateCursor(const uint8_t* data, const uint8_t* mask, int width, int height, int hotX,
+                             int hotY) override;
+  NativeCursor* CreateSystemCursor(SystemCursor which) override;
+  void FreeCursor(NativeCursor* cursor) override;
+  void SetCursor(NativeCursor* cursor) override;
+  void WarpMouse(int x, int y) override;
+  void ConfineMouse(const RECT* rect) override;
+  void CaptureMouse(bool captured) override;
+
+  void Raise() override;
+  void Minimize() override;
+  void Restore() override;
+  bool SetFullscreen(bool fullscreen) override;
+  bool IsFullscreen() const override;
+
+  std::unique_ptr<AudioOutput> OpenAudioOutput(AudioRender render, void* context) override {
+    return OpenSdlAudioOutput(render, context);
+  }
+  const TextFont* InterfaceFont(int pixelSize) override { return SdlInterfaceFont(pixelSize); }
+
+ private:
+  struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+  };
+  using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+  // Window and display (sdl_driver.cpp).
+  bool SwitchFullscreen(bool fullscreen);
+  void OnFocusChanged(bool focused);
+  void ComeBackToFullscreen();
+  bool EnterFullscreen();
+  bool LeaveFullscreen();
+  void PlaceWindow(int x, int y, int width, int height);
+  void UpdateScale();
+  void UpdateScale(int w, int h);
+  bool EnsureScaledPicture();
+  SDL_Rect ScaleArea(const gdi::Surface& picture, const RECT& r);
+
+  // Screen pixel v of the view shows picture pixel v * picture / view (rounded
+  // down); ToView gives the first screen pixel showing picture pixel p, so that
+  // pointer positions sent to the screen come back unchanged.
+  static int ToView(int p, int picture, int view) { return (p * view + picture - 1) / picture; }
+  static int ToPicture(int v, int picture, int view) {
+    return view > 0 ? std::clamp(v * picture / view, 0, picture - 1) : 0;
+  }
+
+  // Events and keys (sdl_events.cpp).
+  void KeepSettling();
+  int SettlingStep(int remaining) const;
+  bool SettledFocus(Event& event);
+  bool ReportFocus(bool focused, Event& event);
+  bool Convert(const SDL_Event& e, Event& event);
+
+  // Pointer (sdl_pointer.cpp).
+  void ApplyConfinement();
+  void OnWindowPlaced();
+  void MapPointer(int windowX, int windowY, Event& event);
+
+  bool m_initialised{false};
+  SDL_Window* m_window{nullptr};
+  Uint32 m_wakeEvent{0};
+  std::atomic<bool> m_wakePending{false};
+  Uint32 m_settlingUntil{0};  // SDL ticks; 0 while nothing settles
+  std::optional<bool> m_windowSystemFocus;  // as the last focus change of the window system left it
+  std::optional<bool> m_reportedFocus;      // as the last FocusGained or FocusLost said
+  bool m_backToFullscreen{false};  // left full screen when the focus went
+  bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
+  int m_width{0};
+  int m_height{0};
+  SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window
+  bool m_needsBars{true};
+  SurfacePtr m_scaled;  // the picture at the view's size, when that differs
+  std::vector<int> m_sourceColumn;  // picture column of each column of m_scaled
+  std::optional<RECT> m_confinement;
+  POINT m_pointer{0, 0};  // where the last mouse event was, on the picture
+  bool m_pointerKnown{false};
+  int m_windowedX{0};
+  int m_windowedY{0};
+  NativeCursor* m_current{nullptr};
+  DisplayConnection m_connection;
+};
+
+}  // namespace platform::backend
