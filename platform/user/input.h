@@ -18,7 +18,8 @@ struct InputRecord {
 };
 
 // Turns an event of the driver into queued input or, for focus, minimising,
-// close requests and the session's end, into the window layer's reaction at once.
+// close requests and the session's end, into the window layer's reaction at
+// once (input_dispatch.cpp).
 void HandleDriverEvent(const backend::Event& event);
 
 // The message the record stands for; false when it reaches no window (a
@@ -28,7 +29,7 @@ bool ResolveInput(const InputRecord& record, MSG& msg);
 // activation, WM_SETCURSOR, double-click bookkeeping, leave tracking.
 // Returns false when the message is to be dropped after all.
 bool CompleteInputRemoval(const InputRecord& record, MSG& msg);
-// The synthetic move after windows changed under the pointer.
+// The synthetic move after windows changed under the pointer (mouse_input.cpp).
 bool TakeSyntheticMove(InputRecord& record);
 
 }  // namespace platform::user

@@ -1,6 +1,7 @@
 // Keys: WM_KEYDOWN / WM_SYSKEYDOWN to the focus window, and the characters
 // TranslateMessage makes of them.
-#include "platform/user/input.h"
+#include "platform/user/keyboard_input.h"
+
 #include "platform/user/window.h"
 
 namespace platform::user {

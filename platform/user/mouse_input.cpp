@@ -1,21 +1,18 @@
 // Mouse input: which window a mouse event reaches, in its client coordinates;
 // capture, leave tracking, double clicks, pointer position and confinement.
+#include "platform/user/mouse_input.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/kernel.h"
-#include "platform/user/input.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/screen.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
-
-bool ResolveKey(const InputRecord& record, MSG& msg);
-bool CompleteKeyRemoval(const InputRecord& record, MSG& msg);
-
 namespace {
 
 using backend::EventType;
@@ -44,10 +41,6 @@ struct MouseState {
 MouseState& State() {
   static MouseState state;
   return state;
-}
-
-bool IsMouseEvent(EventType type) {
-  return type == EventType::MouseMove || type == EventType::MouseDown || type == EventType::MouseUp;
 }
 
 WORD ButtonFlag(MouseButton button) {
@@ -147,63 +140,29 @@ void NoteButtonDown(const InputRecord& record, const MSG& msg) {
   s.lastDownPoint = record.screen;
 }
 
-// A termination signal ends the session the way Windows ends one: every
-// top-level window hears WM_ENDSESSION, then the process ends without going
-// back into the program.
-[[noreturn]] void EndSession() {
-  const std::vector<HWND> tops = TopLevelWindows();  // a window may go while another hears it
-  for (HWND top : tops)
-    if (FindWindowRecord(top)) SendMessageA(top, WM_ENDSESSION, TRUE, 0);
-  std::exit(0);
-}
-
 }  // namespace
 
-void HandleDriverEvent(const backend::Event& event) {
-  MouseState& s = State();
-  switch (event.type) {
-    case EventType::MouseMove:
-    case EventType::MouseDown:
-    case EventType::MouseUp: {
-      s.pointer = Clamp(ScreenPointFromDisplay(event.x, event.y));
-      s.pointerKnown = true;
-      s.pointerOffScreen = false;
-      if (event.type == EventType::MouseDown) s.buttons |= ButtonFlag(event.button);
-      if (event.type == EventType::MouseUp) s.buttons &= static_cast<WORD>(~ButtonFlag(event.button));
-      PushInput(InputRecord{event, GetTickCount(), s.pointer, s.buttons, 0});
-      break;
-    }
-    case EventType::MouseLeftScreen:
-      s.pointerOffScreen = true;
-      CheckLeave();
-      break;
-    case EventType::KeyDown:
-    case EventType::KeyUp: PushInput(InputRecord{event, GetTickCount(), s.pointer, s.buttons, 0}); break;
-    case EventType::FocusGained: OnApplicationFocus(true); break;
-    case EventType::FocusLost: OnApplicationFocus(false); break;
-    case EventType::Minimized:
-    case EventType::Restored:
-      for (HWND top : TopLevelWindows())
-        if (Window* w = FindWindowRecord(top); w && !w->owner) w->minimized = event.type == EventType::Minimized;
-      break;
-    case EventType::CloseRequest: {
-      // The desktop's close button closes the main window: the oldest one without owner.
-      const std::vector<HWND>& tops = TopLevelWindows();
-      for (auto it = tops.rbegin(); it != tops.rend(); ++it)
-        if (Window* w = FindWindowRecord(*it); w && !w->owner) {
-          PostMessageA(*it, WM_CLOSE, 0, 0);
-          break;
-        }
-      break;
-    }
-    case EventType::SessionEnd: EndSession();
-    case EventType::Exposed: AddScreenDamage(ScreenRect()); break;
-    case EventType::Wake: break;
-  }
+bool IsMouseEvent(EventType type) {
+  return type == EventType::MouseMove || type == EventType::MouseDown || type == EventType::MouseUp;
 }
 
-bool ResolveInput(const InputRecord& record, MSG& msg) {
-  if (!IsMouseEvent(record.event.type)) return ResolveKey(record, msg);
+void TrackPointer(const backend::Event& event) {
+  MouseState& s = State();
+  s.pointer = Clamp(ScreenPointFromDisplay(event.x, event.y));
+  s.pointerKnown = true;
+  s.pointerOffScreen = false;
+  if (event.type == EventType::MouseDown) s.buttons |= ButtonFlag(event.button);
+  if (event.type == EventType::MouseUp) s.buttons &= static_cast<WORD>(~ButtonFlag(event.button));
+}
+
+void NotePointerLeftScreen() {
+  State().pointerOffScreen = true;
+  CheckLeave();
+}
+
+WORD HeldButtons() { return State().buttons; }
+
+bool ResolveMouse(const InputRecord& record, MSG& msg) {
   MouseState& s = State();
   HWND target = FindWindowRecord(s.capture) ? s.capture : WindowFromPoint(record.screen);
   msg = MSG{target, 0, MouseKeyFlags(record), 0, record.time, record.screen};
@@ -215,8 +174,7 @@ bool ResolveInput(const InputRecord& record, MSG& msg) {
   return s.capture == target || !IsDisabledThroughAncestors(*window);
 }
 
-bool CompleteInputRemoval(const InputRecord& record, MSG& msg) {
-  if (!IsMouseEvent(record.event.type)) return CompleteKeyRemoval(record, msg);
+bool CompleteMouseRemoval(const InputRecord& record, MSG& msg) {
   MouseState& s = State();
   CheckLeave();
   s.lastPointerWindow = WindowFromPoint(record.screen);
