@@ -1,6 +1,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/common/ui_thread.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
@@ -106,7 +107,7 @@ PixelView ViewOfDib(const DibFormat& format, const void* bits) {
 }
 
 HBITMAP CreateBitmapFromPackedDib(std::span<const unsigned char> packed, bool asDibSection) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DibFormat dib;
   if (!ParseDibInfo(reinterpret_cast<const BITMAPINFO*>(packed.data()), packed.size(), dib)) return nullptr;
   size_t imageBytes = static_cast<size_t>(dib.stride) * static_cast<size_t>(dib.height);
@@ -131,7 +132,7 @@ HBITMAP CreateBitmapFromPackedDib(std::span<const unsigned char> packed, bool as
 using namespace platform::gdi;
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   PixelFormat format = PixelFormat::Xrgb32;
   if (hdc) {
     DeviceContext* dc = FindDC(hdc);
@@ -156,7 +157,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, VOID** bits, HANDLE section, DWORD) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   if (bits) *bits = nullptr;
   // Palette-index colour tables and pixels in a file mapping are not needed
   // by anything here.

@@ -5,6 +5,7 @@
 
 #include "platform/common/handle_table.h"
 #include "platform/common/never_destroyed.h"
+#include "platform/common/ui_thread.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/kernel.h"
 
@@ -139,7 +140,7 @@ void ReportDamage(Surface* surface, const RECT& changed) {
 }
 
 HDC CreateSurfaceDC(Surface* surface, POINT origin, std::vector<RECT> clip) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   if (!surface) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -153,13 +154,13 @@ HDC CreateSurfaceDC(Surface* surface, POINT origin, std::vector<RECT> clip) {
 }
 
 void SetSurfaceDCClip(HDC handle, std::vector<RECT> clip) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(handle);
   if (dc && dc->kind == DCKind::Surface) dc->clip = std::move(clip);
 }
 
 bool GetSurfaceDCClip(HDC handle, POINT& origin, std::vector<RECT>& clip) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(handle);
   if (!dc || dc->kind != DCKind::Surface) return false;
   origin = dc->origin;
@@ -168,7 +169,7 @@ bool GetSurfaceDCClip(HDC handle, POINT& origin, std::vector<RECT>& clip) {
 }
 
 bool DestroySurfaceDC(HDC handle) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(handle);
   if (!dc || dc->kind != DCKind::Surface) return false;
   FreeContext(handle);
@@ -176,12 +177,12 @@ bool DestroySurfaceDC(HDC handle) {
 }
 
 void SetDamageListener(DamageListener listener) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   Listener() = std::move(listener);
 }
 
 HDC CreateDeviceDC(std::unique_ptr<RasterDevice> device) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   if (!device) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -193,7 +194,7 @@ HDC CreateDeviceDC(std::unique_ptr<RasterDevice> device) {
 }
 
 RasterDevice* DeviceOfDC(HDC handle) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = Contexts().Get(TokenOf(handle));
   return dc && dc->kind == DCKind::Device ? dc->device.get() : nullptr;
 }
@@ -203,7 +204,7 @@ RasterDevice* DeviceOfDC(HDC handle) {
 using namespace platform::gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   if (hdc && !FindDC(hdc)) return nullptr;
   auto mono = AllocateBitmap(1, 1, PixelFormat::Mono1, DeviceStride(1, PixelFormat::Mono1));
   if (!mono) return nullptr;
@@ -228,7 +229,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   // Window DCs belong to ReleaseDC and EndPaint.
   if (!dc || dc->kind == DCKind::Surface) return FALSE;
@@ -237,7 +238,7 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   GdiObject* object = dc ? FindObject(handle) : nullptr;
   if (!object) return nullptr;
@@ -274,14 +275,14 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return 0;
   return dc->kind == DCKind::Device ? dc->device->DeviceCaps(index) : ScreenCaps(index);
 }
 
 int SetStretchBltMode(HDC hdc, int mode) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return 0;
   if (mode < BLACKONWHITE || mode > HALFTONE) {
@@ -292,13 +293,13 @@ int SetStretchBltMode(HDC hdc, int mode) {
 }
 
 int GetStretchBltMode(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? dc->stretchMode : 0;
 }
 
 int SetBkMode(HDC hdc, int mode) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return 0;
   if (mode != TRANSPARENT && mode != OPAQUE) {
@@ -309,31 +310,31 @@ int SetBkMode(HDC hdc, int mode) {
 }
 
 int GetBkMode(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? dc->bkMode : 0;
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF color) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? std::exchange(dc->textColor, color & 0xFFFFFF) : CLR_INVALID;
 }
 
 COLORREF GetTextColor(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? dc->textColor : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? std::exchange(dc->bkColor, color & 0xFFFFFF) : CLR_INVALID;
 }
 
 COLORREF GetBkColor(HDC hdc) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   return dc ? dc->bkColor : CLR_INVALID;
 }

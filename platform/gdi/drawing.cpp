@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/common/ui_thread.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/objects.h"
@@ -64,7 +65,7 @@ void TrimInvalid(const std::vector<int>& map, int& lo, int& hi) {
 using namespace platform::gdi;
 
 BOOL BitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dstDC = FindDC(dst);
   DeviceContext* srcDC = dstDC ? FindDC(src) : nullptr;
   if (!srcDC) return FALSE;
@@ -114,7 +115,7 @@ BOOL BitBlt(HDC dst, int xDst, int yDst, int width, int height, HDC src, int xSr
 
 int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
                   const VOID* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return 0;
   if (rop != SRCCOPY || usage != DIB_RGB_COLORS || !bits) {
@@ -175,7 +176,7 @@ int StretchDIBits(HDC hdc, int xDst, int yDst, int wDst, int hDst, int xSrc, int
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return 0;
   GdiObject* object = FindObjectOfType(brush, ObjectType::Brush);

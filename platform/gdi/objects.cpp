@@ -6,6 +6,7 @@
 
 #include "platform/common/handle_table.h"
 #include "platform/common/never_destroyed.h"
+#include "platform/common/ui_thread.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::gdi {
@@ -82,11 +83,6 @@ int FillBitmapInfo(const Bitmap& bitmap, int size, void* buffer) {
 
 }  // namespace
 
-std::recursive_mutex& GdiMutex() {
-  static std::recursive_mutex mutex;
-  return mutex;
-}
-
 PixelView Bitmap::View() const {
   PixelView view;
   view.width = width;
@@ -160,7 +156,7 @@ std::unique_ptr<Bitmap> AllocateBitmap(int width, int height, PixelFormat format
 using namespace platform::gdi;
 
 HGDIOBJ GetStockObject(int index) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   if (index < 0 || index >= kStockCount || !StockObjects()[index]) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -169,7 +165,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   auto brush = std::make_unique<GdiObject>();
   brush->type = ObjectType::Brush;
   brush->color = color & 0xFFFFFF;
@@ -177,7 +173,7 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   GdiObject* object = FindObject(handle);
   if (!object) return FALSE;
   if (object->stock) return TRUE;
@@ -189,7 +185,7 @@ BOOL DeleteObject(HGDIOBJ handle) {
 }
 
 int GetObjectA(HANDLE handle, int size, LPVOID buffer) {
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   GdiObject* object = FindObject(handle);
   if (!object) return 0;
   switch (object->type) {

@@ -4,16 +4,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixels.h"
 
 namespace platform::gdi {
-
-// One lock for all GDI state: the handle tables, selections and attributes.
-std::recursive_mutex& GdiMutex();
 
 enum class ObjectType { Bitmap, Brush, Pen, Font, Palette };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/backend/backend.h"
+#include "platform/common/ui_thread.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/kernel.h"
@@ -47,10 +48,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  {
-    std::lock_guard lock{GdiMutex()};
-    if (!FindDC(hdc)) return FALSE;
-  }
+  platform::AssertUiThread("GDI");
+  if (!FindDC(hdc)) return FALSE;
   const backend::TextFont* font = backend::CurrentDriver().InterfaceFont(backend::kInterfaceFontPixels);
   if (!font) return FALSE;
   size->cx = font->Width(TextOf(text, length));
@@ -67,7 +66,7 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length) {
   if (!font) return FALSE;
   backend::TextBitmap glyphs = font->Render(TextOf(text, length));
 
-  std::lock_guard lock{GdiMutex()};
+  platform::AssertUiThread("GDI");
   DeviceContext* dc = FindDC(hdc);
   if (!dc) return FALSE;
   DrawTarget to;

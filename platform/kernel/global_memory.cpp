@@ -4,9 +4,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "platform/common/handle_table.h"
+#include "platform/common/ui_thread.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::kernel {
@@ -20,7 +20,6 @@ struct Block {
 };
 
 struct GlobalHeap {
-  std::mutex mutex;
   std::map<const void*, std::unique_ptr<Block>> fixed;  // by address
   HandleTable<Block> movable{HandleKind::GlobalMemory};
 };
@@ -30,7 +29,7 @@ GlobalHeap& Heap() {
   return heap;
 }
 
-// The block a handle names, or null (ERROR_INVALID_HANDLE). Call with the mutex held.
+// The block a handle names, or null (ERROR_INVALID_HANDLE).
 Block* FindBlock(GlobalHeap& heap, HGLOBAL handle) {
   if (auto found = heap.fixed.find(handle); found != heap.fixed.end()) return found->second.get();
   if (Block* block = heap.movable.Get(TokenOf(handle))) return block;
@@ -42,7 +41,7 @@ Block* FindBlock(GlobalHeap& heap, HGLOBAL handle) {
 
 bool GlobalBlockExtent(const void* address, size_t& bytesFromAddress) {
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   auto inside = [&](const Block& block) {
     const std::byte* start = block.bytes.get();
     const auto* at = static_cast<const std::byte*>(address);
@@ -78,7 +77,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
   block->size = bytes;
   block->movable = (flags & GMEM_MOVEABLE) != 0;
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   if (!block->movable) {
     void* address = block->bytes.get();
     heap.fixed.emplace(address, std::move(block));
@@ -91,7 +90,7 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
 
 LPVOID GlobalLock(HGLOBAL handle) {
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   Block* block = FindBlock(heap, handle);
   if (!block) return nullptr;
   if (block->movable) ++block->locks;
@@ -100,7 +99,7 @@ LPVOID GlobalLock(HGLOBAL handle) {
 
 BOOL GlobalUnlock(HGLOBAL handle) {
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   Block* block = FindBlock(heap, handle);
   if (!block) return FALSE;
   if (!block->movable || block->locks == 0) {
@@ -116,7 +115,7 @@ BOOL GlobalUnlock(HGLOBAL handle) {
 
 HGLOBAL GlobalFree(HGLOBAL handle) {
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   if (heap.fixed.erase(handle)) return nullptr;
   if (heap.movable.Remove(TokenOf(handle))) return nullptr;
   SetLastError(ERROR_INVALID_HANDLE);
@@ -125,7 +124,7 @@ HGLOBAL GlobalFree(HGLOBAL handle) {
 
 SIZE_T GlobalSize(HGLOBAL handle) {
   GlobalHeap& heap = Heap();
-  std::lock_guard lock{heap.mutex};
+  platform::AssertUiThread("global memory");
   Block* block = FindBlock(heap, handle);
   return block ? block->size : 0;
 }

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/common/never_destroyed.h"
+#include "platform/common/ui_thread.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
@@ -39,7 +40,6 @@ struct Queue {
   std::atomic<bool> anyCalls{false};
   std::atomic<uint64_t> nextSerial{1};
   uint64_t seenSerial{0};
-  std::atomic<std::thread::id> uiThread{};
   DWORD lastMessageTime{0};
 };
 
@@ -48,12 +48,6 @@ struct Queue {
 Queue& TheQueue() {
   static NeverDestroyed<Queue> queue;
   return *queue;
-}
-
-void ClaimUiThread() {
-  if (TheQueue().uiThread.load(std::memory_order_relaxed) != std::thread::id{}) return;
-  std::thread::id unclaimed{};
-  TheQueue().uiThread.compare_exchange_strong(unclaimed, std::this_thread::get_id());
 }
 
 bool InFilter(UINT message, UINT min, UINT max) {
@@ -182,14 +176,6 @@ bool WaitForDriver() {
 
 }  // namespace
 
-void ClaimUiThreadForWindows() { ClaimUiThread(); }
-
-// Before any window exists every thread counts as the UI thread.
-bool OnUiThread() {
-  std::thread::id ui = TheQueue().uiThread.load();
-  return ui == std::thread::id{} || ui == std::this_thread::get_id();
-}
-
 uint64_t NextSerial() { return TheQueue().nextSerial.fetch_add(1); }
 
 void PushInput(InputRecord record) {
@@ -234,6 +220,8 @@ void RemoveQueuedMessagesFor(HWND hwnd) {
 }  // namespace platform::user
 
 using namespace platform::user;
+using platform::ClaimUiThread;
+using platform::OnUiThread;
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd && !ValidWindow(hwnd)) return FALSE;

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/common/ui_thread.h"
 #include "platform/user/input.h"
 
 namespace platform::user {
@@ -11,8 +12,6 @@ void PushInput(InputRecord record);
 // Runs `call` on the UI thread inside its next look at the queue (or at once
 // on the UI thread) and returns when it has run.
 void RunOnUiThread(const std::function<void()>& call);
-bool OnUiThread();
-void ClaimUiThreadForWindows();
 uint64_t NextSerial();
 
 // Painting side of the queue (paint.cpp).

@@ -99,7 +99,7 @@ void EnsureScreen() {
   Screen& screen = TheScreen();
   if (screen.opened) return;
   screen.opened = true;
-  ClaimUiThreadForWindows();
+  ClaimUiThread();
   screen.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   screen.surface = gdi::Surface{screen.pixels.data(), kScreenWidth, kScreenHeight, kScreenWidth * 4};
   std::string problem;
