@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "gdi_fixture.h"
+#include "platform/common/ui_thread.h"
 
 using namespace gdi_test;
 
@@ -154,4 +157,16 @@ TEST(GetDeviceCaps, DescribesThe1024By768By32Screen) {
   EXPECT_TRUE(GetDeviceCaps(window, RASTERCAPS) & RC_STRETCHDIB);
   DeleteDC(memory);
   platform::gdi::DestroySurfaceDC(window);
+}
+
+// GDI keeps no lock: once the UI thread is known, a call from any other ends
+// the process at once instead of racing it.
+TEST(GdiThreadDeathTest, ACallFromAnotherThreadEndsTheProcessNamingGdi) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(
+      {
+        platform::ClaimUiThread();
+        std::thread{[] { CreateSolidBrush(RGB(1, 2, 3)); }}.join();
+      },
+      "GDI was called from a thread other than the UI thread");
 }
