@@ -12,9 +12,20 @@ std::mutex driverMutex;
 // and DCs at exit, after every ordinary static of the layer may be gone.
 Driver* driver{nullptr};
 
+struct DriverEntry {
+  const char* name;
+  std::unique_ptr<Driver> (*create)();
+};
+
+// The backends the layer is built with; the first is the default.
+constexpr DriverEntry kDrivers[] = {
+    {"sdl", &CreateSdlDriver},
+    {"headless", &CreateHeadlessDriver},
+};
+
 Driver* CreateNamed(const char* name) {
-  if (std::strcmp(name, "headless") == 0) return CreateHeadlessDriver().release();
-  if (std::strcmp(name, "sdl") == 0) return CreateSdlDriver().release();
+  for (const DriverEntry& entry : kDrivers)
+    if (std::strcmp(name, entry.name) == 0) return entry.create().release();
   return nullptr;
 }
 
@@ -32,7 +43,7 @@ Driver& CurrentDriver() {
   if (!driver) {
     const char* name = std::getenv("GUMLEAF_BACKEND");
     if (name) driver = CreateNamed(name);
-    if (!driver) driver = CreateSdlDriver().release();
+    if (!driver) driver = kDrivers[0].create().release();
   }
   return *driver;
 }

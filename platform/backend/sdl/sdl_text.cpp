@@ -1,4 +1,5 @@
-// The interface font through SDL2_ttf.
+// The SDL driver's interface font: DejaVu Sans (fonts-dejavu-core) through
+// SDL2_ttf, opened once per size and kept for the process. It needs no display.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
