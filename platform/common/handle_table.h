@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/common/ui_thread.h"
+
 namespace platform {
 
 enum class HandleKind : uint32_t {
@@ -39,7 +41,11 @@ constexpr HandleKind KindOfToken(uint32_t token) {
   return static_cast<HandleKind>(token >> handle_bits::kKindShift);
 }
 
-template <typename T>
+// Who reaches a table: any thread (it locks), or the UI thread alone (it
+// checks that instead, as the area it belongs to does).
+enum class TableAccess { AnyThread, UiThreadOnly };
+
+template <typename T, TableAccess Access = TableAccess::AnyThread>
 class HandleTable {
  public:
   explicit HandleTable(HandleKind kind) : m_kind{kind} {}
@@ -47,7 +53,7 @@ class HandleTable {
   // Stores the object and returns its token; 0 when the table is full. Freed
   // slots are reused oldest first, so a slot's generations come round slowly.
   uint32_t Add(std::unique_ptr<T> object) {
-    std::lock_guard lock{m_mutex};
+    auto guard = Guard();
     size_t index = m_slots.size();
     if (!m_freeSlots.empty()) {
       index = m_freeSlots.front();
@@ -65,14 +71,14 @@ class HandleTable {
 
   // The object a token names, or null for a stale, foreign or null token.
   T* Get(uint32_t token) const {
-    std::lock_guard lock{m_mutex};
+    auto guard = Guard();
     const Slot* slot = Find(token);
     return slot ? slot->object.get() : nullptr;
   }
 
   // Takes the object out of the table; null when the token names nothing.
   std::unique_ptr<T> Remove(uint32_t token) {
-    std::lock_guard lock{m_mutex};
+    auto guard = Guard();
     Slot* slot = const_cast<Slot*>(Find(token));
     if (!slot) return nullptr;
     m_freeSlots.push_back(static_cast<size_t>(slot - m_slots.data()));
@@ -82,7 +88,7 @@ class HandleTable {
   // Calls visit(token, object) for every live object, in slot order.
   template <typename Visit>
   void ForEach(Visit visit) const {
-    std::lock_guard lock{m_mutex};
+    auto guard = Guard();
     for (size_t i = 0; i < m_slots.size(); ++i)
       if (m_slots[i].object) visit(Token(i, m_slots[i].generation), *m_slots[i].object);
   }
@@ -92,6 +98,15 @@ class HandleTable {
     uint32_t generation{0};
     std::unique_ptr<T> object;
   };
+
+  [[nodiscard]] std::unique_lock<std::mutex> Guard() const {
+    if constexpr (Access == TableAccess::UiThreadOnly) {
+      AssertUiThread("a handle table of the UI thread");
+      return {};
+    } else {
+      return std::unique_lock{m_mutex};
+    }
+  }
 
   uint32_t Token(size_t index, uint32_t generation) const {
     return (static_cast<uint32_t>(m_kind) << handle_bits::kKindShift) |
@@ -109,7 +124,7 @@ class HandleTable {
   }
 
   HandleKind m_kind;
-  mutable std::mutex m_mutex;
+  mutable std::mutex m_mutex;  // unused by a table of the UI thread
   std::vector<Slot> m_slots;
   std::deque<size_t> m_freeSlots;
 };

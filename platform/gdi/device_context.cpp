@@ -19,8 +19,10 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenDpi = 96;
 
-HandleTable<DeviceContext>& Contexts() {
-  static NeverDestroyed<HandleTable<DeviceContext>> table{HandleKind::DeviceContext};
+using ContextTable = HandleTable<DeviceContext, TableAccess::UiThreadOnly>;
+
+ContextTable& Contexts() {
+  static NeverDestroyed<ContextTable> table{HandleKind::DeviceContext};
   return *table;
 }
 

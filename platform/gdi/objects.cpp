@@ -17,8 +17,10 @@ namespace {
 // the biggest the program needs is a printer page (about 35 MB).
 constexpr size_t kMaxBitmapBytes = size_t{1} << 30;
 
-HandleTable<GdiObject>& Objects() {
-  static NeverDestroyed<HandleTable<GdiObject>> table{HandleKind::GdiObject};
+using ObjectTable = HandleTable<GdiObject, TableAccess::UiThreadOnly>;
+
+ObjectTable& Objects() {
+  static NeverDestroyed<ObjectTable> table{HandleKind::GdiObject};
   return *table;
 }
 

@@ -21,7 +21,7 @@ struct Block {
 
 struct GlobalHeap {
   std::map<const void*, std::unique_ptr<Block>> fixed;  // by address
-  HandleTable<Block> movable{HandleKind::GlobalMemory};
+  HandleTable<Block, TableAccess::UiThreadOnly> movable{HandleKind::GlobalMemory};
 };
 
 GlobalHeap& Heap() {

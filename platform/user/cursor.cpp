@@ -27,8 +27,10 @@ struct CursorObject {
   }
 };
 
-HandleTable<CursorObject>& CursorTable() {
-  static NeverDestroyed<HandleTable<CursorObject>> table{HandleKind::Cursor};
+using Cursors = HandleTable<CursorObject, TableAccess::UiThreadOnly>;
+
+Cursors& CursorTable() {
+  static NeverDestroyed<Cursors> table{HandleKind::Cursor};
   return *table;
 }
 

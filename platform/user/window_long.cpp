@@ -16,8 +16,10 @@ struct ProcedureEntry {
   WNDPROC procedure;
 };
 
-HandleTable<ProcedureEntry>& ProcedureTable() {
-  static NeverDestroyed<HandleTable<ProcedureEntry>> table{HandleKind::WindowProcedure};
+using Procedures = HandleTable<ProcedureEntry, TableAccess::UiThreadOnly>;
+
+Procedures& ProcedureTable() {
+  static NeverDestroyed<Procedures> table{HandleKind::WindowProcedure};
   return *table;
 }
 
