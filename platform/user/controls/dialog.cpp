@@ -289,10 +289,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   return TRUE;
 }
 
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DialogWndProc(dialog, message, wParam, lParam);
-}
-
 LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }
 
 int MulDiv(int number, int numerator, int denominator) { return RoundedMulDiv(number, numerator, denominator); }
