@@ -1,11 +1,8 @@
 // Kernel services: the thread's last error, files and mappings, directories,
-// the named mutex and the shared section.
+// global memory and the named mutex.
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
-#include <type_traits>
 
 #include "platform/types.h"
 
@@ -76,20 +73,8 @@ BOOL GlobalUnlock(HGLOBAL handle);
 HGLOBAL GlobalFree(HGLOBAL handle);
 SIZE_T GlobalSize(HGLOBAL handle);
 
-namespace platform::kernel {
-// How many bytes of a global block lie at and after `address`; false when the
-// address is in no block. Lets readers of in-memory structures stay inside.
-bool GlobalBlockExtent(const void* address, size_t& bytesFromAddress);
-}  // namespace platform::kernel
-
 DWORD GetLastError();
 void SetLastError(DWORD code);
-
-// The one conversion every path takes on its way to the operating system:
-// backslashes become slashes. The program's names ("\data5\s0101.dat") stay
-// as they are everywhere else; file streams it opens itself take their names
-// through this too.
-std::string ToHostPath(std::string_view path);
 
 // Files. Sharing modes are accepted and not enforced; overlapped I/O and
 // template files are not supported (pass NULL). Only regular files open: a
@@ -101,10 +86,6 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID over
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVOID overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
-// A name under which a standard file stream reaches exactly the file that the
-// handle holds open, whatever its own name points at by then; valid while the
-// handle is open. Empty for a handle that is no open file.
-std::string StreamPathOfFile(HANDLE file);
 // Closes a file, mapping or mutex handle.
 BOOL CloseHandle(HANDLE object);
 
@@ -123,15 +104,6 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 DWORD GetFileAttributesA(LPCSTR name);
 BOOL CreateDirectoryA(LPCSTR name, LPSECURITY_ATTRIBUTES security);
 
-// The directory, private to this user, where the layer keeps what processes
-// of the same user share: the named mutexes' lock files (with their shared
-// sections) and the window layer's sockets. It is $XDG_RUNTIME_DIR/gumleaf,
-// or /tmp/gumleaf-<uid> when that is unset or not absolute; created 0700 if
-// missing, and refused (empty result) unless it is a real directory, not a
-// link, owned by the user and closed to everyone else; the reason for a
-// refusal is told once on standard error.
-std::string PrivateRuntimeDirectory();
-
 // Named mutexes, held across processes of the same user for as long as the
 // handle is open (or the process lives). The first process to create a name
 // gets last error 0 and, with initialOwner, ownership for the calling thread;
@@ -140,49 +112,3 @@ std::string PrivateRuntimeDirectory();
 // contain a slash or backslash (ERROR_INVALID_NAME).
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES security, BOOL initialOwner, LPCSTR name);
 BOOL ReleaseMutex(HANDLE mutex);
-
-// The 4 bytes shared by every process that holds the same named mutex, zero
-// for the first of them (also after a previous holder crashed). FALSE when
-// the handle is not a named mutex of this layer.
-BOOL ReadSharedSection(HANDLE mutex, DWORD* value);
-BOOL WriteSharedSection(HANDLE mutex, DWORD value);
-
-// A variable in the section shared by all instances of the program. Until it
-// is bound to the program's named mutex (and after that mutex is closed) it is
-// an ordinary variable of this process, zero at start.
-template <typename T>
-class SharedSection {
-  static_assert(sizeof(T) <= sizeof(void*), "the section holds one 32-bit value");
-
- public:
-  void Bind(HANDLE namedMutex) { m_mutex = namedMutex; }
-
-  operator T() const {
-    DWORD value = m_local;
-    if (m_mutex) ReadSharedSection(m_mutex, &value);
-    return FromBits(value);
-  }
-
-  SharedSection& operator=(T value) {
-    m_local = ToBits(value);
-    if (m_mutex) WriteSharedSection(m_mutex, m_local);
-    return *this;
-  }
-
- private:
-  static DWORD ToBits(T value) {
-    if constexpr (std::is_pointer_v<T>)
-      return static_cast<DWORD>(reinterpret_cast<uintptr_t>(value));
-    else
-      return static_cast<DWORD>(value);
-  }
-  static T FromBits(DWORD bits) {
-    if constexpr (std::is_pointer_v<T>)
-      return reinterpret_cast<T>(static_cast<uintptr_t>(bits));
-    else
-      return static_cast<T>(bits);
-  }
-
-  HANDLE m_mutex{nullptr};
-  DWORD m_local{0};
-};

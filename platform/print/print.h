@@ -41,11 +41,6 @@
 #define PDERR_SETUPFAILURE 0x1001
 #define PDERR_RETDEFFAILURE 0x1003
 
-// The size the 32-bit program writes into lStructSize; the layer's own sizeof
-// is accepted as well.
-#define PRINTDLGA_WIN32_SIZE 66
-#define DOCINFOA_WIN32_SIZE 20
-
 typedef UINT_PTR(CALLBACK* LPPRINTHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef UINT_PTR(CALLBACK* LPSETUPHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 

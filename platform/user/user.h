@@ -322,12 +322,10 @@ int GetSystemMetrics(int index);
 
 // Window longs. GWL_WNDPROC values are small tokens that stand for procedures
 // (a 32-bit LONG cannot hold a 64-bit code address): pass them back through
-// SetWindowLongA or call them with CallWindowProcA. A procedure itself may be
-// given as WNDPROC or as its LONG_PTR value.
+// SetWindowLongA or call them with CallWindowProcA. How a procedure itself is
+// given is in platform/win32_extensions.h.
 LONG GetWindowLongA(HWND hwnd, int index);
 LONG SetWindowLongA(HWND hwnd, int index, LONG value);
-LONG SetWindowLongA(HWND hwnd, int index, LONG_PTR value);
-LONG SetWindowLongA(HWND hwnd, int index, WNDPROC procedure);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

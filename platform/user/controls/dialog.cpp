@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend/text.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/window.h"
 #include "platform/user/window_table.h"
