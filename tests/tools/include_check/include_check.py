@@ -2,8 +2,8 @@
 """Keeps the layer's face sealed.
 
 The program's folders include the standard library, their own headers and
-platform/win32.h with the headers it exposes; those exposed headers include
-only the standard library and each other. Anything else (an inner header of
+platform/win32.h with the layer's headers it reaches; those include only the
+standard library and each other. Anything else (an inner header of
 the layer, SDL, FluidSynth, ALSA, CUPS, cairo, a POSIX header) is reported.
 
 Usage: include_check.py SOURCE_ROOT   (exit status 1 when something is reported)
@@ -41,8 +41,16 @@ def includes_of(path):
 
 
 def face_headers(root):
-    """platform/win32.h and the headers it includes, as paths from the root."""
-    return {FACE} | {name for _, delimiter, name in includes_of(root / FACE) if delimiter == '"'}
+    """platform/win32.h and the layer's headers it reaches, as paths from the root."""
+    face, waiting = set(), [FACE]
+    while waiting:
+        header = waiting.pop()
+        if header in face or not (root / header).is_file():
+            continue
+        face.add(header)
+        waiting += [name for _, delimiter, name in includes_of(root / header)
+                    if delimiter == '"' and name.startswith("platform/")]
+    return face
 
 
 def refusal(root, delimiter, name, face, program_headers_allowed):

@@ -68,13 +68,16 @@ class IncludeCheck(unittest.TestCase):
         })
         self.assertEqual(sorted(line.split(":")[0] for line in found), ["music/song.cpp", "screens/parts/deep.h"])
 
-    def test_the_face_reaches_neither_inner_headers_nor_the_program(self):
-        for include in ('"platform/gdi/surface.h"', '"pages/sprite.h"', "<SDL.h>"):
+    def test_the_face_reaches_no_other_library_nor_the_program_however_deep(self):
+        for include in ('"pages/sprite.h"', "<SDL.h>"):
             with self.subTest(include=include):
-                found = self.violations_with({"platform/user/user.h": f"#include {include}\n"})
+                found = self.violations_with({
+                    "platform/user/user.h": '#include "platform/user/keys.h"\n',
+                    "platform/user/keys.h": f"#include <cstdint>\n#include {include}\n",
+                    "app/keys.cpp": '#include "platform/user/keys.h"\n',  # reached by the face
+                })
                 self.assertEqual(len(found), 1, found)
-                self.assertTrue(found[0].startswith(f"platform/user/user.h:1: {include} "), found[0])
-
+                self.assertTrue(found[0].startswith(f"platform/user/keys.h:2: {include} "), found[0])
 
 if __name__ == "__main__":
     unittest.main()
