@@ -3,8 +3,8 @@
 
 The program's folders include the standard library, their own headers and
 platform/win32.h with the layer's headers it reaches; those include only the
-standard library and each other. Anything else (an inner header of
-the layer, SDL, FluidSynth, ALSA, CUPS, cairo, a POSIX header) is reported.
+standard library and each other. Anything else (an inner header of the layer,
+SDL, FluidSynth, ALSA, CUPS, cairo, a POSIX header) is reported.
 
 Usage: include_check.py SOURCE_ROOT   (exit status 1 when something is reported)
 """
