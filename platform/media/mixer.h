@@ -84,6 +84,9 @@ class AudioMixer {
   // The blocks of silence a driver plays over a pause this long.
   int64_t SilentBlocks(int64_t pausedNs) const;
   void PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs);
+  // The start of the block to render on the song's clock, given where the
+  // wall clock would put it; quiet: no source sounds or waits.
+  int64_t NextBlockStart(int64_t wallStartNs, int frames, int sampleRate, bool quiet);
   // The worker: closes an output paused long enough, opens it on demand.
   void Supervise();
   void CloseIfStillAsleep();
@@ -92,11 +95,14 @@ class AudioMixer {
   std::mutex m_mutex;
   std::vector<MixerSource*> m_sources;
   std::vector<float> m_mix;
-  int64_t m_nextStartNs{0};
+  // The song's clock: its frames counted from a moment of the monotonic clock.
+  int64_t m_clockStartNs{0};
+  int64_t m_clockFrames{0};
+  bool m_resumed{true};  // the first block after opening or a pause
   std::atomic<int64_t> m_playedFrames{0};
   std::atomic<int64_t> m_mixedFrames{0};
-  std::atomic<int64_t> m_blockNs{10000000};
-  std::atomic<int64_t> m_blockFrames{441};
+  std::atomic<int64_t> m_blockNs{20000000};
+  std::atomic<int64_t> m_blockFrames{882};
   std::once_flag m_opened;
   // Guards m_output, which only the worker replaces. The audio thread never
   // takes it: Wake holds it while resuming, which waits for the audio thread.

@@ -2,7 +2,7 @@
 // callbacks, one at a time. It wakes in batches, at most about every
 // kBatchNs, and runs every period that has come due since, in order, each
 // seeing its own due time as the MIDI output's clock: the song keeps its exact
-// rhythm while the thread sleeps ten times longer than a period.
+// rhythm while the thread sleeps twenty times longer than a period.
 #pragma once
 
 #include <condition_variable>
@@ -18,7 +18,7 @@ namespace platform::media {
 
 class TimerService {
  public:
-  static constexpr int64_t kBatchNs = 10000000;
+  static constexpr int64_t kBatchNs = 20000000;
 
   static TimerService& Instance();
   ~TimerService();
