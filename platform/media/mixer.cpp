@@ -32,6 +32,9 @@ AudioMixer& AudioMixer::Instance() {
   return mixer;
 }
 
+// The audio thread runs the timers' batches: the timers must outlive the mixer.
+AudioMixer::AudioMixer() { TimerService::Instance(); }
+
 AudioMixer::~AudioMixer() {
   if (m_worker.joinable()) {
     {
@@ -193,6 +196,7 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
     return;
   }
   output.SetPaused(true);
+  TimerService::Instance().HostStopped();
   m_pausedAtNs.store(nowNs, std::memory_order_relaxed);
   m_idleFrames = 0;
   m_lagNs = 0;
@@ -233,6 +237,8 @@ void AudioMixer::Render(int16_t* samples, int frames) {
   block.nsPerFrame = 1e9 / block.sampleRate;
   int64_t blockNs = static_cast<int64_t>(frames * block.nsPerFrame);
   int64_t now = MonotonicNs();
+  // What the timers send by now is in the synthesiser's queue for this block.
+  TimerService::Instance().RunBatchAsHost(now);
   m_blockNs.store(blockNs, std::memory_order_relaxed);
   m_blockFrames.store(frames, std::memory_order_relaxed);
   if (int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed)) {

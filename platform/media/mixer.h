@@ -77,7 +77,7 @@ class AudioMixer {
   std::vector<std::pair<int64_t, int64_t>> NotedBlocks();
 
  private:
-  AudioMixer() = default;
+  AudioMixer();
   static void RenderThunk(void* context, int16_t* samples, int frames);
   void Render(int16_t* samples, int frames);
   bool AnySourceBusy();
