@@ -15,15 +15,6 @@ namespace {
 // Longer than this, an opening would hold a whole song back: the messages
 // sent before then are played together.
 constexpr int64_t kMaxLagNs = 200000000;
-// The song's clock may run this far ahead of the wall clock before it is set
-// back: beyond it, the timer's batch may not yet have sent what a block needs.
-constexpr int64_t kMaxLeadNs = 4000000;
-// Drawn back towards the wall clock at most this fast (parts per million), a
-// change of tempo nobody hears and well within a block's grid.
-constexpr int64_t kSlewPpm = 500;
-// Behind the wall clock by more than this, the driver stalled: the clock is
-// set anew, though the messages of the gap then sound together.
-constexpr int64_t kMaxBehindNs = 2000000000;
 
 }  // namespace
 
@@ -78,11 +69,6 @@ int64_t AudioMixer::PlayedFrames() const {
   // While paused the driver plays a block of silence every block's time.
   if (pausedAt) played += (MonotonicNs() - pausedAt) / m_blockNs.load() * m_blockFrames.load();
   return played;
-}
-
-std::vector<std::pair<int64_t, int64_t>> AudioMixer::NotedBlocks() {
-  std::lock_guard lock{m_notedMutex};
-  return m_noted;
 }
 
 bool AudioMixer::Paused() {
@@ -208,28 +194,6 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
   m_workerWake.notify_one();
 }
 
-int64_t AudioMixer::NextBlockStart(int64_t wallStartNs, int frames, int sampleRate, bool quiet) {
-  // The frames played are the song's clock: each block starts where the last
-  // ended, so the intervals heard are the intervals sent, whatever the
-  // driver's wake-ups. A driver slower than the wall clock (SDL's disk driver
-  // sleeps a whole buffer after each write) gets the song later but whole.
-  // One that runs ahead is drawn back gently, and set back at once before the
-  // blocks would stand for moments whose messages have not been sent yet.
-  // Where nothing sounds or waits, a new start is heard by no one.
-  auto clockNs = [&] { return m_clockStartNs + m_clockFrames * 1000000000 / sampleRate; };
-  int64_t lead = clockNs() - wallStartNs;
-  if (quiet || lead > kMaxLeadNs || lead < -kMaxBehindNs) {
-    m_clockStartNs = wallStartNs;
-    m_clockFrames = 0;
-  } else if (lead > 0) {
-    int64_t blockNs = int64_t{frames} * 1000000000 / sampleRate;
-    m_clockStartNs -= std::min(lead, std::max<int64_t>(1, blockNs * kSlewPpm / 1000000));
-  }
-  int64_t start = clockNs();
-  m_clockFrames += frames;
-  return start;
-}
-
 void AudioMixer::Render(int16_t* samples, int frames) {
   AudioBlock block;
   block.frames = frames;
@@ -246,18 +210,14 @@ void AudioMixer::Render(int16_t* samples, int frames) {
     m_pausedAtNs.store(0, std::memory_order_relaxed);
     m_resumed = true;
   }
-  bool resumed = m_resumed;
+  bool resumed = m_resync.exchange(false, std::memory_order_acquire) || m_resumed;
   m_resumed = false;
   // The first block of an output opened again starts when its sound came.
   if (int64_t wokeAt = m_wokeAtNs.exchange(0, std::memory_order_relaxed)) {
     m_lagNs = std::clamp(now - blockNs - wokeAt, int64_t{0}, kMaxLagNs);
     resumed = true;
   }
-  block.startNs = NextBlockStart(now - blockNs - m_lagNs, frames, block.sampleRate, resumed || m_idleFrames > 0);
-  if (m_noting.load(std::memory_order_relaxed)) {
-    std::lock_guard lock{m_notedMutex};
-    m_noted.emplace_back(m_playedFrames.load(std::memory_order_relaxed), block.startNs);
-  }
+  block.startNs = m_clock.NextBlockStart(now - blockNs - m_lagNs, frames, block.sampleRate, resumed);
   m_mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
   {
     std::lock_guard lock{m_mutex};

@@ -124,7 +124,10 @@ void SoftwareSynth::Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) {
   AudioMixer::Instance().Wake();
 }
 
-void SoftwareSynth::QueueSilence() { Queue(kAtOnce, kSilence, 0, 0); }
+void SoftwareSynth::QueueSilence() {
+  Queue(kAtOnce, kSilence, 0, 0);
+  AudioMixer::Instance().Resync();
+}
 
 void SoftwareSynth::TakeIncoming() {
   if (!m_anyIncoming.load(std::memory_order_acquire)) return;
