@@ -286,7 +286,9 @@ int Audio(const std::string& path, double seconds) {
   double frames = static_cast<double>(hooks::RenderedFrames() - framesBefore);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
   // The song's end is heard once the driver has taken its frames.
-  for (int waited = 0; hooks::RenderedFrames() - framesBefore < (seconds + 0.1) * 44100 && waited < seconds * 1000; ++waited)
+  const int64_t songFrames = static_cast<int64_t>((seconds + 0.1) * 44100);
+  for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{static_cast<int64_t>(seconds)};
+       hooks::RenderedFrames() - framesBefore < songFrames && std::chrono::steady_clock::now() < giveUp;)
     std::this_thread::sleep_for(std::chrono::milliseconds{1});
   sequencer.StopSong();
   std::this_thread::sleep_for(std::chrono::milliseconds{100});
