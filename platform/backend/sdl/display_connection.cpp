@@ -4,13 +4,26 @@
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform::backend {
 
 namespace {
-// SDL does some of its work only when pumped; nothing of it needs to be sooner.
-constexpr uint64_t kPumpAtLeastEveryMs = 100;
+
+// SDL does some of its work only when pumped; nothing of it needs to be
+// sooner (a termination signal becomes SDL_QUIT there; focus changes it holds
+// back are pumped for by the driver while they settle).
+constexpr int64_t kPumpAtLeastEveryNs = 250000000;
+
+// An idle look touches as little as it can: every page it reads costs a miss
+// after a sleep, so neither SDL nor Xlib is called.
+int64_t MonotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace
 
 DisplayConnection::~DisplayConnection() { StopWatching(); }
@@ -70,15 +83,18 @@ void DisplayConnection::Watch() {
 bool DisplayConnection::HasSomethingToRead() {
   if (m_fd < 0) return true;
   if (m_readable.load(std::memory_order_acquire)) return true;
-  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+  // SDL's own queue is not asked: a pump that left events there has not
+  // noted itself, so the next look pumps again; and what other threads push
+  // there only wakes a blocking wait (the queue of posted messages is looked
+  // at on its own), so it may wait for the next pump.
   // Events an earlier round trip (a present's sync) read ahead; only this
   // thread uses the display, so its queue's length is read without the lock.
-  if (XQLength(static_cast<Display*>(m_display)) > 0) return true;
-  return SDL_GetTicks64() - m_lastPumpMs >= kPumpAtLeastEveryMs;
+  if (QLength(static_cast<Display*>(m_display)) > 0) return true;
+  return MonotonicNs() - m_lastPumpNs >= kPumpAtLeastEveryNs;
 }
 
 void DisplayConnection::NotePumped() {
-  m_lastPumpMs = SDL_GetTicks64();
+  m_lastPumpNs = MonotonicNs();
   if (!m_readable.load(std::memory_order_relaxed)) return;
   {
     std::lock_guard lock{m_mutex};

@@ -23,9 +23,10 @@ class DisplayConnection {
   ~DisplayConnection();
 
   void Attach(SDL_Window* window);
-  // True when an event waits in SDL's queue or the X display's, when the
-  // display connection has something to read, or when SDL's own timed work
-  // (screen saver, delayed focus changes, signals) is due for a pump.
+  // True when the display connection has something to read, when events wait
+  // in the X display's queue, or when a pump is due: SDL's own timed work
+  // (screen saver, delayed focus changes, signals), or events a pump left in
+  // SDL's queue.
   bool HasSomethingToRead();
   // After a pump that left SDL's queue empty.
   void NotePumped();
@@ -36,7 +37,7 @@ class DisplayConnection {
 
   int m_fd{-1};  // -1: not X (or unknown): always pump
   void* m_display{nullptr};
-  uint64_t m_lastPumpMs{0};
+  int64_t m_lastPumpNs{0};
 
   // Set by the watcher when the connection is readable (or broken), taken
   // back by a pump; the watcher polls again only then.
