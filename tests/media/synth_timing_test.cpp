@@ -107,7 +107,8 @@ TEST_F(SynthTimingTest, AFloodOfMessagesIsAppliedWholeAndInOrder) {
   g_timedMessage = 0xB1 | (7 << 8) | (99 << 16);
   hooks::RunTimersFor(1 * kMs);
   timeKillEvent(id);
-  Render(start + 20000 * kMs + platform::media::kOutputLatencyNs - 15 * kMs, 1);
+  // The synthesiser renders a block ahead: this block and the next end before the last value's time.
+  Render(start + 20000 * kMs + platform::media::kOutputLatencyNs - 25 * kMs, 1);
   EXPECT_EQ(hooks::SynthesiserController(1, 7), 5) << "the last value is not due yet";
   Render(start + 20000 * kMs + platform::media::kOutputLatencyNs + 5 * kMs, 1);
   EXPECT_EQ(hooks::SynthesiserController(1, 7), 99);
