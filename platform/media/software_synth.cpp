@@ -1,6 +1,7 @@
 #include "platform/media/software_synth.h"
 
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ constexpr float kFadeMs = 5.0f;
 constexpr float kQuiet = 3e-5f;
 constexpr BYTE kChorusDepth = 93;
 constexpr int kBlocksAhead = 2;
+constexpr int kPolyphony = 64;
 // Closer than this to where the block rendered ahead starts, a block follows on.
 constexpr int64_t kFollowsNs = 1000000;
 
@@ -101,6 +103,9 @@ void SoftwareSynth::Load() {
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
+    // The album's song sounds at most 21 voices at once; FluidSynth's 256
+    // cost 2 MB and a look at each of them every 64 frames.
+    fluid_settings_setint(m_settings, "synth.polyphony", kPolyphony);
     // The whole SoundFont's samples are read (about 5 MB more): loaded on
     // demand, a snare's sample ended in an audible tick.
     m_synth = new_fluid_synth(m_settings);
@@ -112,6 +117,9 @@ void SoftwareSynth::Load() {
   // Without a SoundFont the synthesiser still runs; it is only silent.
   std::string font = FindSoundFont();
   if (!font.empty()) fluid_synth_sfload(m_synth, font.c_str(), 1);
+  // Reading the SoundFont whole leaves megabytes of scratch space free in this
+  // thread's heap, where nothing else would use them: they go back now.
+  malloc_trim(0);
   // The chorus stays off until a channel asks for it: the song sends none, and
   // rendering its silence was a tenth of the synthesiser's time.
   fluid_synth_chorus_on(m_synth, -1, 0);
