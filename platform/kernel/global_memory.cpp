@@ -7,6 +7,7 @@
 
 #include "platform/common/handle_table.h"
 #include "platform/common/ui_thread.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::kernel {

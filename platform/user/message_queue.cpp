@@ -40,7 +40,6 @@ struct Queue {
   std::atomic<bool> anyCalls{false};
   std::atomic<uint64_t> nextSerial{1};
   uint64_t seenSerial{0};
-  DWORD lastMessageTime{0};
 };
 
 // The thread that carries out other processes' requests is detached and may
@@ -108,7 +107,6 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
         q.posted.erase(it);
         q.NotePosted();
       }
-      q.lastMessageTime = msg.time;
       return true;
     }
     if (q.quit) {
@@ -142,7 +140,6 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
     q.input.pop_front();
     if (!CompleteInputRemoval(record, candidate)) continue;
     msg = candidate;
-    q.lastMessageTime = msg.time;
     return true;
   }
 
@@ -279,7 +276,6 @@ BOOL WaitMessage() {
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   if (!FindWindowRecord(msg->hwnd)) return 0;
-  TheQueue().lastMessageTime = msg->time;
   return CallProcedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -303,5 +299,3 @@ DWORD GetTickCount() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
-
-DWORD GetMessageTime() { return TheQueue().lastMessageTime; }

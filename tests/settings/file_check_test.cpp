@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/support/scratch_dir.h"
-#include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "settings/file_catalogue.h"
+#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
