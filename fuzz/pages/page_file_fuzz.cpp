@@ -15,7 +15,7 @@
 #include "platform/backend/headless/headless.h"
 #include "screens/file_catalogue.h"
 #include "settings/directories.h"
-#include "tests/graphics/g5_picture.h"
+#include "tests/support/g5_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/print/print_environment.h"
+#include "tests/support/print_environment.h"
 
 namespace {
 const auto* environment = ::testing::AddGlobalTestEnvironment(new print_test::PrintEnvironment);

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/scratch_directory.h"
 
 namespace print_test {
 
@@ -23,14 +26,16 @@ inline std::filesystem::path home;
 class PrintEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gumleaf-print-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    home = pattern;
-    setenv("HOME", pattern.c_str(), 1);
+    m_home = std::make_unique<test_support::ScratchDirectory>("print");
+    home = m_home->Path();
+    setenv("HOME", home.c_str(), 1);
     unsetenv("XDG_CONFIG_HOME");
     if (!std::getenv("GUMLEAF_TEST_CUPS")) setenv("CUPS_SERVER", (home / "no-cupsd.sock").c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(home); }
+  void TearDown() override { m_home.reset(); }
+
+ private:
+  std::unique_ptr<test_support::ScratchDirectory> m_home;
 };
 
 // A field of a byte-packed structure such as PRINTDLGA, as a value: the test

@@ -1,10 +1,9 @@
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +15,9 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/support/save_files.h"
+#include "tests/support/scratch_directory.h"
+
 namespace e2e {
 
 namespace fs = std::filesystem;
@@ -26,14 +28,6 @@ std::string BuildProgramDirectory() { return GUMLEAF_PROGRAM_DIR; }
 void Pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 namespace {
-
-std::string MakeTempDirectory(const char* pattern) {
-  std::string path = (fs::temp_directory_path() / pattern).string();
-  std::vector<char> buffer(path.begin(), path.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) return {};
-  return buffer.data();
-}
 
 // A binary PPM (P6) as ImageMagick writes it.
 Screen ReadPpm(const std::string& path) {
@@ -108,13 +102,9 @@ int MatchingPixels(const Screen& screen, int atX, int atY, const DataImage& pict
   return matching;
 }
 
-std::string MakeRuntimeDirectory() {
-  std::string path = MakeTempDirectory("gumleaf-run-XXXXXX");
-  if (!path.empty()) chmod(path.c_str(), 0700);
-  return path;
-}
+std::string MakeRuntimeDirectory() { return test_support::MakeScratchFolder("run").string(); }
 
-ProgramDirectory::ProgramDirectory() : m_path{MakeTempDirectory("gumleaf-e2e-XXXXXX")} {
+ProgramDirectory::ProgramDirectory() : m_path{test_support::MakeScratchFolder("e2e").string()} {
   fs::create_symlink(BuildProgramDirectory() + "/data5", m_path + "/data5");
   fs::create_symlink(BuildProgramDirectory() + "/Gumleaf5.mid", m_path + "/Gumleaf5.mid");
 }
@@ -146,9 +136,7 @@ void ProgramDirectory::Write(const std::string& relative, const std::vector<uint
 }
 
 void ProgramDirectory::SkipFirstUseHelp() const {
-  std::vector<uint8_t> options{8, 0, 0, 0, 'S', 'T', 'K', 'R', 'O', 'P', 'T', 'N', 0, 5, 0, 0};
-  options.resize(32, 0);
-  Write("options5.dta", options);
+  Write("options5.dta", test_support::OptionsFile({0, 0, 0, 0}));
 }
 
 void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
@@ -243,14 +231,10 @@ void Person::Press(int button) const { m_display.Run("xdotool mousedown " + std:
 void Person::Release(int button) const { m_display.Run("xdotool mouseup " + std::to_string(button)); }
 
 Screen Person::Look() const {
-  std::string path = MakeTempDirectory("gumleaf-look-XXXXXX");
-  if (path.empty()) return Screen{};
-  std::string file = path + "/screen.ppm";
+  const test_support::ScratchDirectory scratch{"look"};
+  const std::string file = (scratch / "screen.ppm").string();
   const bool taken = m_display.Run("import -window root -depth 8 '" + file + "' >/dev/null 2>&1") == 0;
-  Screen screen = taken ? ReadPpm(file) : Screen{};
-  std::error_code ignored;
-  fs::remove_all(path, ignored);
-  return screen;
+  return taken ? ReadPpm(file) : Screen{};
 }
 
 Screen Person::WaitFor(const std::function<bool(const Screen&)>& condition, int milliseconds) const {

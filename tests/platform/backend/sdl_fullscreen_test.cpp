@@ -14,8 +14,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/win32.h"
+#include "tests/platform/backend/sdl_test_helpers.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/xvfb_display.h"
-#include "tests/user/sdl_test_helpers.h"
 
 namespace {
 
@@ -150,7 +151,8 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   EXPECT_EQ(full.height, c.height);
   PumpFor(200);
 
-  std::string shot = ::testing::TempDir() + "sdl_fullscreen_" + c.name + ".png";
+  const test_support::ScratchDirectory scratch{"sdl-fullscreen"};
+  std::string shot = (scratch / (std::string{c.name} + ".png")).string();
   ASSERT_TRUE(display->Screenshot(shot));
   std::printf("full screen: %s\n", shot.c_str());
   const RECT& v = c.view;
@@ -175,7 +177,7 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   spotShown = true;
   InvalidateRect(main, &kSpot, FALSE);
   PumpFor(200);
-  std::string spotShot = ::testing::TempDir() + "sdl_fullscreen_" + c.name + "_spot.png";
+  std::string spotShot = (scratch / (std::string{c.name} + "_spot.png")).string();
   ASSERT_TRUE(display->Screenshot(spotShot));
   // Its corner is picture pixel 300,400: where the pointer goes to reach that pixel.
   const POINT corner = c.pointer.front().screen;
@@ -224,7 +226,7 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   ClipCursor(nullptr);
   PumpFor(200);
 
-  std::string windowShot = ::testing::TempDir() + "sdl_fullscreen_" + c.name + "_window.png";
+  std::string windowShot = (scratch / (std::string{c.name} + "_window.png")).string();
   ASSERT_TRUE(display->Screenshot(windowShot));
   std::printf("window again: %s\n", windowShot.c_str());
   EXPECT_EQ(PixelAt(windowShot, back.x, back.y + 59), kWhite) << "unscaled again";
@@ -236,9 +238,6 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
 
   DestroyWindow(main);
   platform::backend::ShutdownDriver();  // before the X server goes
-  // Screenshots stay for a look only when something failed.
-  if (!HasFailure())
-    for (const std::string& png : {shot, spotShot, windowShot}) std::remove(png.c_str());
 }
 
 // Scale 5/4 with bars above and below; 75/64 with bars at the sides; none.

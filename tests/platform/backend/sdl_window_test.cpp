@@ -10,8 +10,9 @@
 #include "platform/backend/backend.h"
 #include "platform/resources/resources.h"
 #include "platform/win32.h"
+#include "tests/platform/backend/sdl_test_helpers.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/xvfb_display.h"
-#include "tests/user/sdl_test_helpers.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   EXPECT_EQ(p.y, 90);
 
   // The screenshot shows the picture and the custom cursor.
-  std::string shot = ::testing::TempDir() + "sdl_window_test.png";
+  const test_support::ScratchDirectory scratch{"sdl-window"};
+  std::string shot = (scratch / "sdl_window_test.png").string();
   ASSERT_TRUE(display->Screenshot(shot));
   std::printf("screenshot: %s\n", shot.c_str());
   EXPECT_EQ(PixelAt(shot, 20, 20), "255,255,255");   // white band of the main window
@@ -166,7 +168,7 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
 
   // Focus to another X window and back: the application is deactivated and activated.
   if (test_support::ProgramInstalled("xlogo")) {
-    std::string pidFile = ::testing::TempDir() + "sdl_window_test_xlogo.pid";
+    std::string pidFile = (scratch / "xlogo.pid").string();
     display->Run("xlogo -geometry 100x100+900+600 >/dev/null 2>&1 & echo $! > '" + pidFile + "'; sleep 0.5; "
                  "xdotool windowfocus $(xdotool search --class xlogo | head -1)");
     PumpUntil([] { return Last(mainSeen, WM_ACTIVATEAPP) != nullptr; });
@@ -181,6 +183,5 @@ TEST(SdlWindow, PictureMouseKeysFocusCursorAndConfinementUnderXvfb) {
   DestroyWindow(main);
   DestroyCursor(crossCursor);
   platform::backend::ShutdownDriver();  // before the X server goes
-  if (!HasFailure()) std::remove(shot.c_str());  // kept for a look only when something failed
   (void)page;
 }

@@ -8,17 +8,13 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "temp_dir.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using FilesTest = TempDirTest;
-
-void MakeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using FilesTest = test_support::ScratchDirTest;
 
 HANDLE OpenForReading(const char* name) {
   return CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,

@@ -15,6 +15,7 @@
 
 #include "platform/kernel/testing.h"
 #include "platform/win32.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -26,9 +27,6 @@ constexpr const char* kName = "GumleafTestClassS-0c6f1d2e-5b8a-4e7d-9a31-2f4b6c8
 class MutexTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-runtime-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_runtime = pattern;
     const char* previous = getenv("XDG_RUNTIME_DIR");
     m_hadPrevious = previous != nullptr;
     if (previous) m_previous = previous;
@@ -37,10 +35,10 @@ class MutexTest : public ::testing::Test {
   void TearDown() override {
     if (m_hadPrevious) setenv("XDG_RUNTIME_DIR", m_previous.c_str(), 1);
     else unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(m_runtime);
   }
 
-  fs::path m_runtime;
+  test_support::ScratchDirectory m_scratch{"runtime"};
+  const fs::path m_runtime{m_scratch.Path()};
   std::string m_previous;
   bool m_hadPrevious{false};
 };

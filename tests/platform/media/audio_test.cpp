@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "raw_audio.h"
+#include "tests/support/raw_audio.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ class AudioTest : public ::testing::Test {
     m_audio = RawAudio::Load(m_file);
     return marks;
   }
-  void TearDown() override { unlink(m_file.c_str()); }
 
   // The square beep begins at full level: its first sample is the first sound
   // after the silence, where the call fell (give or take what a busy machine
@@ -36,7 +36,8 @@ class AudioTest : public ::testing::Test {
     EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
   }
 
-  std::string m_file{"/tmp/gumleaf-audio-" + std::to_string(getpid()) + ".raw"};
+  test_support::ScratchDirectory m_scratch{"audio"};
+  std::string m_file{(m_scratch / "output.raw").string()};
   RawAudio m_audio;
   static constexpr int64_t kMs = kAudioRate / 1000;
 };

@@ -7,8 +7,8 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/print/print_dialog.h"
-#include "tests/print/print_environment.h"
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
+#include "tests/support/print_environment.h"
 
 namespace {
 

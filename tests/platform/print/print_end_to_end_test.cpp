@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+#include <vector>
 
-#include "tests/print/print_environment.h"
+#include "tests/support/print_environment.h"
+#include "tests/support/save_files.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/xvfb_display.h"
 
 namespace {
@@ -36,26 +38,12 @@ struct Sticker {
 };
 constexpr Sticker kStickers[] = {{3, 120, 100}, {40, 400, 220}, {75, 600, 380}};
 
-void Put32(std::ofstream& out, int32_t v) {
-  unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  out.write(reinterpret_cast<const char*>(b), 4);
-}
-
 // The first page's save file with three stickers, bottom-most first.
-void WritePageFile(const fs::path& file) {
-  std::ofstream out{file, std::ios::binary};
-  Put32(out, 8);
-  out.write("GUMLEAF5", 8);
-  Put32(out, 1280);
-  int depth = 10 + static_cast<int>(std::size(kStickers));
-  for (const Sticker& s : kStickers) {
-    Put32(out, s.number);
-    Put32(out, s.x);
-    Put32(out, s.y);
-    Put32(out, depth--);
-    Put32(out, 0);
-  }
+test_support::Bytes PageWithThreeStickers() {
+  std::vector<test_support::SavedSticker> stickers;
+  int32_t depth = 10 + static_cast<int32_t>(std::size(kStickers));
+  for (const Sticker& s : kStickers) stickers.push_back({s.number, s.x, s.y, depth--, 0});
+  return test_support::PageFile(stickers);
 }
 
 // A sheet that came out portrait with the landscape page on it turned a
@@ -93,9 +81,6 @@ class PrintEndToEnd : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "import", "pdftoppm", "pdfinfo"})
       if (!test_support::ProgramInstalled(tool)) GTEST_SKIP() << tool << " is not installed";
     if (!fs::exists(kProgram)) GTEST_SKIP() << "the program is not built";
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-print-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
     fs::create_directories(m_dir / "program/save5");
     fs::create_directories(m_dir / "home");
     fs::create_directories(m_dir / "runtime");
@@ -104,7 +89,7 @@ class PrintEndToEnd : public ::testing::Test {
     fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_symlink(fs::path{kProgram}.parent_path() / "data5", m_dir / "program/data5");
     fs::create_symlink(fs::path{kProgram}.parent_path() / "Gumleaf5.mid", m_dir / "program/Gumleaf5.mid");
-    WritePageFile(m_dir / "program/save5/page01.sav");
+    m_scratch.Write("program/save5/page01.sav", PageWithThreeStickers());
     m_display = test_support::XvfbDisplay::Start();
     if (!m_display) GTEST_SKIP() << "Xvfb did not start";
   }
@@ -118,7 +103,7 @@ class PrintEndToEnd : public ::testing::Test {
     }
     m_display.reset();
     if (!m_cupsRoot.empty()) std::system(("'" + std::string{kCupsScript} + "' stop '" + m_cupsRoot.string() + "'").c_str());
-    if (!HasFailure() && !m_dir.empty()) fs::remove_all(m_dir);
+    if (HasFailure()) std::fprintf(stderr, "the program wrote:\n%s", test_support::Contents(m_dir / "program.log").c_str());
   }
 
   // Starts the private CUPS server; false (and the test skipped) where cupsd can't run.
@@ -282,7 +267,8 @@ class PrintEndToEnd : public ::testing::Test {
            "_" + name;
   }
 
-  fs::path m_dir;
+  test_support::ScratchDirectory m_scratch{"print-e2e"};
+  const fs::path m_dir{m_scratch.Path()};
   fs::path m_cupsRoot;
   std::string m_cupsServer;
   std::unique_ptr<test_support::XvfbDisplay> m_display;

@@ -11,7 +11,7 @@
 #include "platform/print/pdf_file.h"
 #include "platform/print/printer_device.h"
 #include "platform/win32.h"
-#include "tests/print/print_environment.h"
+#include "tests/support/print_environment.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Cursors from resources, the display counter and WM_SETCURSOR's default.
 #include "platform/resources/resources.h"
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 using namespace layer_test;
 namespace headless = platform::headless;

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 using namespace layer_test;
 using platform::backend::MouseButton;

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 using namespace layer_test;
 

@@ -12,6 +12,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ LRESULT CALLBACK FirstInstanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 class RemoteWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/gumleaf-remote-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
-    setenv("XDG_RUNTIME_DIR", directory.c_str(), 1);
-  }
-  void TearDown() override { std::system(("rm -rf '" + directory + "'").c_str()); }
+  void SetUp() override { setenv("XDG_RUNTIME_DIR", scratch.Path().c_str(), 1); }
 
   // Forks the first instance and returns its main window, once it exists.
   HWND StartFirstInstance(pid_t& first) {
@@ -80,7 +75,7 @@ class RemoteWindowTest : public ::testing::Test {
     return got == static_cast<ssize_t>(sizeof token) ? reinterpret_cast<HWND>(static_cast<uintptr_t>(token)) : nullptr;
   }
 
-  std::string directory;
+  test_support::ScratchDirectory scratch{"remote"};
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Creation, destruction, geometry and subclassing of windows.
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 using namespace layer_test;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/album_fixture.h"
+#include "tests/program/app/album_fixture.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(Album, TakePlaceMoveFlipAndRemoveStickersThenQuitSavesThePage) {
   Quit(*run);
   const POINT at = CentredOn(dog, 500, 350);
   // Removing a sticker renumbers nobody: the dog keeps the depth it had under the cat.
-  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 12, 1}}));
+  EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 12, 1}}));
 }
 
 TEST_F(Album, PagesWrapAroundAndAStickerOnPageTwoIsThereAfterARestart) {
@@ -155,8 +155,8 @@ TEST_F(Album, PagesWrapAroundAndAStickerOnPageTwoIsThereAfterARestart) {
   }
   const DataImage rabbit("s0105");
   const POINT at = CentredOn(rabbit, 600, 400);
-  EXPECT_EQ(directory.Read("save5/page02.sav"), SaveFile({{4, at.x, at.y, 11, 0}}));
-  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({}));
+  EXPECT_EQ(directory.Read("save5/page02.sav"), PageFile({{4, at.x, at.y, 11, 0}}));
+  EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({}));
 
   auto run = Start(directory);
   StartStickers();
@@ -172,7 +172,7 @@ TEST_F(Album, AFullPageShowsItsDialogAndTakesNoMoreStickers) {
   directory.SkipFirstUseHelp();
   std::vector<SavedSticker> hundred;
   for (int i = 0; i < 100; ++i) hundred.push_back({i % 28, 20 + (i % 10) * 70, 20 + (i / 10) * 50, 11 + 99 - i, 0});
-  directory.Write("save5/page01.sav", SaveFile(hundred));
+  directory.Write("save5/page01.sav", PageFile(hundred));
 
   auto run = Start(directory);
   StartStickers();
@@ -265,7 +265,7 @@ TEST_F(Album, AltF4SavesThePage) {
   person->Key("alt+F4");
   EXPECT_EQ(run->WaitForExit(5000), 0);
   const POINT at = CentredOn(DataImage("s0101"), 500, 400);
-  EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
+  EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
 }
 
 TEST_F(Album, ASecondStartBringsTheFirstToTheFrontAndEndsWithZero) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
+#include "tests/support/save_files.h"
 
 namespace album_e2e {
 
@@ -103,17 +104,8 @@ inline bool ShowsSticker(const Screen& s, const DataImage& sticker, POINT onPage
   return Shows(s, PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width, sticker.height, Magenta) > 0.98;
 }
 
-struct SavedSticker {
-  int32_t number, x, y, depth, flipped;
-};
-
-inline std::vector<uint8_t> SaveFile(const std::vector<SavedSticker>& stickers) {
-  std::vector<uint8_t> bytes{8, 0, 0, 0, 'G', 'U', 'M', 'L', 'E', 'A', 'F', '5', 0, 5, 0, 0};
-  for (const SavedSticker& s : stickers)
-    for (int32_t value : {s.number, s.x, s.y, s.depth, s.flipped})
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-  return bytes;
-}
+using test_support::PageFile;
+using test_support::SavedSticker;
 
 class Album : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-#include "tests/app/audio_recording.h"
+#include "tests/program/app/audio_recording.h"
 
 #include <fcntl.h>
 #include <poll.h>

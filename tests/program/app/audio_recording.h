@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/media/raw_audio.h"
+#include "tests/support/raw_audio.h"
 
 namespace e2e {
 

@@ -8,7 +8,7 @@
 #include "graphics/button_group.h"
 #include "platform/backend/headless/headless.h"
 #include "screens/sticker_screen.h"
-#include "tests/app/plain_window.h"
+#include "tests/program/app/plain_window.h"
 
 namespace {
 

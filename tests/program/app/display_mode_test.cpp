@@ -5,27 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "settings/log.h"
-#include "tests/app/plain_window.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/program/app/plain_window.h"
+#include "tests/support/album_directory.h"
 
 namespace {
 
-class DisplayMode : public ScratchDirTest {
+class DisplayMode : public LoggedAlbumDirTest {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(ScratchDirTest::SetUp());
-    loggingEnabled = true;
+    ASSERT_NO_FATAL_FAILURE(LoggedAlbumDirTest::SetUp());
     window = CreatePlainMainWindow();
     ASSERT_NE(window, nullptr);
   }
   void TearDown() override {
     DestroyWindow(window);
-    ScratchDirTest::TearDown();
+    LoggedAlbumDirTest::TearDown();
   }
-  static std::string Log() { return Contents("log.txt"); }
   static bool FullScreen() { return platform::backend::CurrentDriver().IsFullscreen(); }
 
   HWND window{nullptr};
@@ -39,14 +38,14 @@ TEST_F(DisplayMode, SwitchesToFullScreenAndBack) {
   EXPECT_EQ(display.RestoreMode(), 0);
   EXPECT_FALSE(FullScreen());
   EXPECT_FALSE(display.HoldsDisplay());
-  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{});
 }
 
 TEST_F(DisplayMode, AModeTheDisplayCannotTakeIsLoggedAndStillRestoredAtTheEnd) {
   CDisplayMode display;
   EXPECT_EQ(display.SetFullScreenMode(window, 800, 600), 0);
   EXPECT_FALSE(FullScreen());
-  EXPECT_NE(Log().find("SetDisplayMode Failed"), std::string::npos);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"SetDisplayMode Failed"});
   EXPECT_TRUE(display.HoldsDisplay());
   EXPECT_EQ(display.RestoreMode(), 0);
   EXPECT_FALSE(display.HoldsDisplay());
@@ -56,7 +55,7 @@ TEST_F(DisplayMode, OnlyATopLevelWindowMayHaveTheDisplay) {
   HWND child = CreatePlainWindow(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window);
   CDisplayMode display;
   EXPECT_EQ(display.SetFullScreenMode(child, 1024, 768), 0);
-  EXPECT_NE(Log().find("SetCooperativeLevel Failed"), std::string::npos);
+  EXPECT_EQ(TakeLog(), std::vector<std::string>{"SetCooperativeLevel Failed"});
   EXPECT_FALSE(FullScreen());
   display.RestoreMode();
 }

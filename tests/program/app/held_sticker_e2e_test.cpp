@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/album_fixture.h"
+#include "tests/program/app/album_fixture.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ class HeldSticker : public Album {
   }
 
   POINT DogHeld() const { return CentredOn(dog, HeldX, HeldY); }
-  std::vector<uint8_t> PageWithTheDogHeld() const { return SaveFile({{0, DogHeld().x, DogHeld().y, 11, 0}}); }
+  std::vector<uint8_t> PageWithTheDogHeld() const { return PageFile({{0, DogHeld().x, DogHeld().y, 11, 0}}); }
 };
 
 struct Interruption {
@@ -82,7 +82,7 @@ TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   ProgramDirectory directory;
   directory.SkipFirstUseHelp();
   const POINT lying = CentredOn(dog, LyingX, LyingY);
-  if (row.holding) directory.Write("save5/page01.sav", SaveFile({{0, lying.x, lying.y, 11, 0}}));
+  if (row.holding) directory.Write("save5/page01.sav", PageFile({{0, lying.x, lying.y, 11, 0}}));
   auto run = Start(directory);
   StartStickers();
   TakeTheDog(row.holding);
@@ -103,11 +103,11 @@ TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   Quit(*run);
 
   const bool cleared = std::string{row.key} == "c";
-  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? SaveFile({}) : PageWithTheDogHeld());
+  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? PageFile({}) : PageWithTheDogHeld());
   if (row.pageAfter) {
     char turnedTo[32];
     std::snprintf(turnedTo, sizeof turnedTo, "save5/page%02d.sav", row.pageAfter);
-    EXPECT_EQ(directory.Read(turnedTo), SaveFile({})) << "the dog went along to the page turned to";
+    EXPECT_EQ(directory.Read(turnedTo), PageFile({})) << "the dog went along to the page turned to";
   }
 }
 

@@ -9,7 +9,7 @@
 #include "app/cursor_mode.h"
 #include "app/main_window.h"
 #include "screens/sticker_screen.h"
-#include "tests/app/plain_window.h"
+#include "tests/program/app/plain_window.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "pages/sprite.h"
 #include "screens/sticker_screen.h"
 #include "settings/initialization.h"
-#include "tests/app/plain_window.h"
-#include "tests/graphics/g5_picture.h"
+#include "tests/program/app/plain_window.h"
+#include "tests/support/g5_picture.h"
 
 namespace {
 

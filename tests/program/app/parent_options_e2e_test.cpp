@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
 
 namespace {
 

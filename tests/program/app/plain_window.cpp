@@ -1,4 +1,4 @@
-#include "tests/app/plain_window.h"
+#include "tests/program/app/plain_window.h"
 
 #include "platform/backend/headless/headless.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/album_fixture.h"
+#include "tests/program/app/album_fixture.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(Album, TheSessionsEndSavesThePageAndEndsWithZeroAlsoWhereQuittingIsOff) {
     kill(run->Pid(), c.signal);
     EXPECT_EQ(run->WaitForExit(2000), 0);
     const POINT at = CentredOn(DataImage("s0101"), 500, 400);
-    EXPECT_EQ(directory.Read("save5/page01.sav"), SaveFile({{0, at.x, at.y, 11, 0}}));
+    EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
   }
 }
 

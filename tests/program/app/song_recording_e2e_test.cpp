@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/audio_recording.h"
-#include "tests/app/program_session.h"
+#include "tests/program/app/audio_recording.h"
+#include "tests/support/program_session.h"
 
 namespace {
 

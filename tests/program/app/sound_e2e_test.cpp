@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
 
 namespace {
 

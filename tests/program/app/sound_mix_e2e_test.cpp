@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/media/wave_file.h"
-#include "tests/app/audio_recording.h"
-#include "tests/app/program_session.h"
+#include "tests/program/app/audio_recording.h"
+#include "tests/support/program_session.h"
 #include "tests/support/spectrum.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
 
 namespace {
 

@@ -4,10 +4,11 @@
 
 #include "graphics/off_screen_buffer_view.h"
 #include "pages/sprite_list.h"
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
 
 using namespace test;
+using CellSpriteChecks = LoggedAlbumDirTest;
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(CellSprite, HitTestReadsTheShownCell) {
   EXPECT_EQ(corner->HitTest(844, 583), 0);
 }
 
-TEST_F(ScratchDirectory, CellSettersRefuseBadValues) {
+TEST_F(CellSpriteChecks, CellSettersRefuseBadValues) {
   auto sprite = MakeCorner(1, 0, 0);
   TakeLog();
   struct Case {

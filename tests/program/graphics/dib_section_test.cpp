@@ -4,8 +4,8 @@
 
 #include "graphics/cell_section.h"
 #include "pages/file_manager.h"
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
 
 using namespace test;
 
@@ -61,10 +61,10 @@ std::vector<uint8_t> EightBitBytes(int w, int h, const std::function<uint8_t(int
   return bytes;
 }
 
-class DIBSectionTest : public ScratchDirectory {
+class DIBSectionTest : public LoggedAlbumDirTest {
  protected:
   int Read(CDIBSection& section, const std::vector<uint8_t>& bytes) {
-    WriteBytes(Dir() / "picture.dat", bytes);
+    WriteBytes(m_dir / "picture.dat", bytes);
     CFileManager file(1);
     file.OpenRead("\\picture.dat");
     int result = section.ReadSection(file, nullptr);
@@ -157,7 +157,7 @@ TEST_F(DIBSectionTest, ReadsPalettedPictures) {
 
 TEST_F(DIBSectionTest, CellSectionsDrawCellsOfTheirTable) {
   // Two cells one above the other: red on top, blue below.
-  WriteBytes(Dir() / "data5" / "b0013.dat", G5Bytes(4, 6, [](int, int y) { return y < 3 ? Red : Blue; }));
+  WriteBytes(m_dir / "data5" / "b0013.dat", G5Bytes(4, 6, [](int, int y) { return y < 3 ? Red : Blue; }));
   static const ImageCell cells[] = {{0, 0, 4, 3}, {0, 3, 4, 3}};
   static const ImageCellTable table{2, cells, "\\data5\\b0013.dat"};
   CCellSection face;

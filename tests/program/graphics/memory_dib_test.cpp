@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
 
 using namespace test;
 
 namespace {
 
-using MemoryDIBTest = ScratchDirectory;
+using MemoryDIBTest = LoggedAlbumDirTest;
 
 TEST(MemoryDIB, RowsArePaddedToFourBytes) {
   struct Case {
@@ -251,7 +251,7 @@ TEST(MemoryDIB, AttachBorrowsTheGivenPixels) {
 
 TEST_F(MemoryDIBTest, ReadsADataImageFile) {
   auto painter = [](int x, int y) { return RGB(x * 20, y * 20, x == y ? 255 : 0); };
-  WriteBytes(Dir() / "data5" / "p.dat", G5Bytes(5, 3, painter));
+  WriteBytes(m_dir / "data5" / "p.dat", G5Bytes(5, 3, painter));
   CMemoryDIB dib(32, 32);
   ASSERT_EQ(dib.ReadBitmapFile("\\data5\\p.dat"), 1);
   ASSERT_EQ(dib.GetWidth(), 5);
@@ -283,7 +283,7 @@ TEST_F(MemoryDIBTest, RefusesFilesOutsideTheFormatAndKeepsItsPicture) {
     if (c.bytes == 4) Put32(bytes, c.offset, c.value);
     if (c.bytes == 2) Put16(bytes, c.offset, static_cast<uint16_t>(c.value));
     if (c.bytes == 0) bytes.resize(c.value);
-    WriteBytes(Dir() / "bad.dat", bytes);
+    WriteBytes(m_dir / "bad.dat", bytes);
 
     CMemoryDIB dib(2, 2);
     Paint(dib, Solid(Blue));

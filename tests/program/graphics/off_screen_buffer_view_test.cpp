@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
 
 using namespace test;
+using OffScreenBufferChecks = LoggedAlbumDirTest;
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST(OffScreenBufferView, PaintCopiesTheAreaInsideTheBuffer) {
   DestroyWindow(window);
 }
 
-TEST_F(ScratchDirectory, ABufferWithoutAPictureIsRefused) {
+TEST_F(OffScreenBufferChecks, ABufferWithoutAPictureIsRefused) {
   CMemoryDIB empty(0, 0);  // a failed Create: no header block
   RecordingView view;
   EXPECT_EQ(view.CreateBuffer(nullptr, empty), 0);

@@ -9,9 +9,9 @@
 #include "graphics/printer.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/print/printer_device.h"
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
-#include "tests/print/print_environment.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
+#include "tests/support/print_environment.h"
 
 namespace {
 
@@ -110,11 +110,11 @@ TEST(DrawToPrinter, FramesThePageWithCurvedCornersAndPaintsTheBackBuffersCorners
 }
 
 // The whole print on the headless display, the dialog answered by a key.
-class CPrinterTest : public test::ScratchDirectory {
+class CPrinterTest : public LoggedAlbumDirTest {
  protected:
   void SetUp() override {
     if (print_test::CupsServerExpected()) GTEST_SKIP() << "needs CUPS absent";
-    ScratchDirectory::SetUp();
+    LoggedAlbumDirTest::SetUp();
     ASSERT_TRUE(platform::headless::Use());
     static bool registered = false;
     if (!registered) {
@@ -132,7 +132,7 @@ class CPrinterTest : public test::ScratchDirectory {
   }
   void TearDown() override {
     if (owner) DestroyWindow(owner);
-    ScratchDirectory::TearDown();
+    LoggedAlbumDirTest::TearDown();
   }
   static LRESULT CALLBACK OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENTERIDLE && answer) {

@@ -1,4 +1,5 @@
 #include "launcher/album_folder.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,18 +17,13 @@ namespace {
 class AlbumFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-folder-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
     m_installed = m_root / "usr/share/gumleaf5";
     fs::create_directories(m_installed / "data5");
     std::ofstream(m_installed / "Gumleaf5.mid") << "MThd";
     m_home = m_root / "home/.local/share";
   }
-  void TearDown() override {
-    fs::permissions(m_root, fs::perms::owner_all);
-    fs::remove_all(m_root);
-  }
+  // A test may have closed the root to its owner.
+  void TearDown() override { fs::permissions(m_root, fs::perms::owner_all); }
 
   // The folder's path when it was prepared, else the error.
   std::string Prepare() {
@@ -44,7 +40,9 @@ class AlbumFolderTest : public ::testing::Test {
     return status.st_mode & 07777;
   }
 
-  fs::path m_root, m_installed, m_home;
+  test_support::ScratchDirectory m_scratch{"folder"};
+  const fs::path m_root{m_scratch.Path()};
+  fs::path m_installed, m_home;
 };
 
 TEST_F(AlbumFolderTest, TheFirstStartMakesAPrivateFolderWithLinksToTheInstalledData) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 using Bytes = std::vector<uint8_t>;
 
 inline Bytes BigEndian(uint32_t value, int bytes) {
@@ -43,14 +45,4 @@ inline Bytes RiffWrapped(const Bytes& smf) {
   return Bytes{'R', 'I', 'F', 'F'} + size + riff;
 }
 
-// A fresh directory for the test's files, removed afterwards.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  std::string Write(const std::string& name, const Bytes& bytes) const;
-  const std::filesystem::path& Path() const { return m_path; }
-
- private:
-  std::filesystem::path m_path;
-};
+using test_support::ScratchDirectory;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "../media/raw_audio.h"
 #include "midi_fixtures.h"
+#include "tests/support/raw_audio.h"
 
 namespace {
 

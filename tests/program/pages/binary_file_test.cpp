@@ -7,14 +7,14 @@
 
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
+#include "tests/support/album_directory.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using BinaryFileTest = ScratchDirTest;
+using BinaryFileTest = AlbumDirTest;
 
 // The text a stream operation throws, or "" when it throws nothing.
 std::string Thrown(const std::function<void()>& operation) {
@@ -89,7 +89,7 @@ TEST_F(BinaryFileTest, OpeningFailuresAndTheLoggedName) {
   std::string written = m_dir.string() + "\\save5\\page01.sav";
   { CBinaryOutFile out{written}; }
   EXPECT_TRUE(fs::exists(m_dir / "save5" / "page01.sav")) << "backslashes reach the system as slashes";
-  EXPECT_EQ(LogTexts(), (std::vector<std::string>{missingFolder, written})) << "only the writer logs";
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{missingFolder, written})) << "only the writer logs";
 }
 
 TEST_F(BinaryFileTest, HardWriteErrorIsThrown) {

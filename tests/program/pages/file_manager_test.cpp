@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
-#include "tests/support/scratch_dir.h"
+#include "tests/support/album_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using FileManagerTest = ScratchDirTest;
+using FileManagerTest = AlbumDirTest;
 
 std::string HundredBytes() {
   std::string bytes(100, '\0');
@@ -175,7 +175,7 @@ TEST_F(FileManagerTest, CheckForAndCreateDirectoryMakesOnlyAMissingFolder) {
   MakeFile("plain", "a file");
   file.CheckForAndCreateDirectory("plain");
   EXPECT_EQ(Contents("plain"), "a file");
-  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"CFileManager::CheckForAndCreateDirectory save5",
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"CFileManager::CheckForAndCreateDirectory save5",
                                                   "CFileManager::CheckForAndCreateDirectory save5",
                                                   "CFileManager::CheckForAndCreateDirectory plain"}));
 }

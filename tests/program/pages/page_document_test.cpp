@@ -15,10 +15,12 @@
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
 #include "screens/file_catalogue.h"
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
+#include "tests/support/save_files.h"
 
 using namespace test;
+using test_support::PageFile;
 
 namespace {
 
@@ -41,10 +43,10 @@ void PrintTo(const Placed& p, std::ostream* out) {
   *out << "{" << p.number << " at " << p.x << "," << p.y << " flip " << p.flipped << " depth " << p.depth << "}";
 }
 
-class PageDocument : public ScratchDirectory {
+class PageDocument : public LoggedAlbumDirTest {
  protected:
   void SetUp() override {
-    ScratchDirectory::SetUp();
+    LoggedAlbumDirTest::SetUp();
     currentPage.SetIndex(1);
     for (int page = 1; page <= NumberOfPages; ++page)
       WriteBytes(HostPath(PageBackgroundFiles[page]), G5Bytes(PageWidth, PageHeight, Solid(RGB(0, 0, 40 + page))));
@@ -53,7 +55,7 @@ class PageDocument : public ScratchDirectory {
                G5Bytes(32, 8, [](int x, int) { return RGB(0, 60 * (x / 8 + 1), 0); }));
     for (int n : {0, 1, 2, 27, 28, 30, 223})
       WriteBytes(HostPath(StickerImageFiles[n]), G5Bytes(20, 10, StickerPainter(n)));
-    std::filesystem::create_directories(Dir() / "save5");
+    std::filesystem::create_directories(m_dir / "save5");
     view.SetDocument(&doc);
     doc.SetView(&view);
     doc.GetSprites().SetView(&view);
@@ -61,13 +63,13 @@ class PageDocument : public ScratchDirectory {
 
   void TearDown() override {
     currentPage.SetIndex(1);
-    ScratchDirectory::TearDown();
+    LoggedAlbumDirTest::TearDown();
   }
 
   std::filesystem::path HostPath(const std::string& name) const {
     std::string relative = name.substr(1);
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    return Dir() / relative;
+    return m_dir / relative;
   }
 
   std::filesystem::path SaveFile(int page) const { return HostPath(PageSaveFiles[page]); }
@@ -101,15 +103,6 @@ class PageDocument : public ScratchDirectory {
     return depths;
   }
 
-  static std::vector<uint8_t> Header() {
-    return {8, 0, 0, 0, 'G', 'U', 'M', 'L', 'E', 'A', 'F', '5', 0x00, 0x05, 0x00, 0x00};
-  }
-
-  static void AddRecord(std::vector<uint8_t>& bytes, std::vector<int32_t> fields) {
-    for (int32_t v : fields)
-      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-  }
-
   CAnimView view;
   CAnimDoc doc;
 };
@@ -118,13 +111,11 @@ TEST_F(PageDocument, SaveFilesHoldOnlyTheStickers) {
   StartUp();
   EXPECT_EQ(doc.GetSprites().GetCount(), 4);
   doc.SavePage();
-  EXPECT_EQ(ReadBytes(SaveFile(1)), Header());
+  EXPECT_EQ(ReadBytes(SaveFile(1)), PageFile({}));
 
   Stick(30, 100, 200, 1);
   doc.SavePage();
-  std::vector<uint8_t> expected = Header();
-  AddRecord(expected, {30, 100, 200, 11, 1});
-  EXPECT_EQ(ReadBytes(SaveFile(1)), expected);
+  EXPECT_EQ(ReadBytes(SaveFile(1)), PageFile({{30, 100, 200, 11, 1}}));
   EXPECT_EQ(ReadBytes(SaveFile(1)).size(), 36u);
   EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
 }
@@ -153,9 +144,7 @@ TEST_F(PageDocument, ThreeStickersComeBackInTheirOrder) {
 }
 
 TEST_F(PageDocument, SerialsCountOnAcrossSetUps) {
-  std::vector<uint8_t> bytes = Header();
-  AddRecord(bytes, {2, 5, 5, 11, 0});
-  WriteBytes(SaveFile(1), bytes);
+  WriteBytes(SaveFile(1), PageFile({{2, 5, 5, 11, 0}}));
   StartUp();
   std::vector<int> serials;
   CSpriteList& list = doc.GetSprites();
@@ -175,46 +164,23 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
   } cases[] = {
       {"missing file", nullptr, {StartLine}, 0, {}},
       {"magic differs in its last character",
-       [] {
-         std::vector<uint8_t> b = Header();
-         b[11] = '6';
-         AddRecord(b, {0, 1, 1, 11, 0});
-         return b;
-       },
+       [] { return PageFile({{0, 1, 1, 11, 0}}, "GUMLEAF6"); },
        {StartLine}, 0, {}},
       {"version 1281",
-       [] {
-         std::vector<uint8_t> b = Header();
-         b[12] = 0x01;
-         AddRecord(b, {0, 1, 1, 11, 0});
-         return b;
-       },
+       [] { return PageFile({{0, 1, 1, 11, 0}}, "GUMLEAF5", 1281); },
        {StartLine}, 0, {}},
       {"a record cut after 14 bytes",
        [] {
-         std::vector<uint8_t> b = Header();
-         AddRecord(b, {0, 1, 1, 11, 0});
+         std::vector<uint8_t> b = PageFile({{0, 1, 1, 11, 0}});
          b.resize(30);
          return b;
        },
        {StartLine, "unexpected end of file", EndLine}, 1, {}},
       {"numbers 224 and -1 are skipped",
-       [] {
-         std::vector<uint8_t> b = Header();
-         AddRecord(b, {1, 1, 1, 14, 0});
-         AddRecord(b, {224, 1, 1, 13, 0});
-         AddRecord(b, {-1, 1, 1, 12, 0});
-         AddRecord(b, {28, 1, 1, 11, 0});
-         return b;
-       },
+       [] { return PageFile({{1, 1, 1, 14, 0}, {224, 1, 1, 13, 0}, {-1, 1, 1, 12, 0}, {28, 1, 1, 11, 0}}); },
        {StartLine, "unexpected end of file", EndLine}, 1, {28, 1}},
       {"a sticker whose picture is gone",
-       [] {
-         std::vector<uint8_t> b = Header();
-         AddRecord(b, {5, 1, 1, 12, 0});
-         AddRecord(b, {0, 1, 1, 11, 0});
-         return b;
-       },
+       [] { return PageFile({{5, 1, 1, 12, 0}, {0, 1, 1, 11, 0}}); },
        {StartLine, "Failed to open file", "Failed to load Sprite; LPSTR", "unexpected end of file", EndLine}, 1, {0}},
   };
   StartUp();
@@ -223,7 +189,7 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
     std::filesystem::remove(SaveFile(1));
     if (c.bytes) WriteBytes(SaveFile(1), c.bytes());
     TakeLog();
-    EXPECT_EQ(doc.ReadSprites((Dir() / "save5" / "page01.sav").string()), c.result) << c.name;
+    EXPECT_EQ(doc.ReadSprites((m_dir / "save5" / "page01.sav").string()), c.result) << c.name;
     EXPECT_EQ(TakeLog(), c.log) << c.name;
     std::vector<int> numbers;
     for (const Placed& p : Stickers()) numbers.push_back(p.number);
@@ -238,15 +204,15 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
 TEST_F(PageDocument, TheReaderKeepsToWhatAPageCanHold) {
   const std::string LimitLine = "CAnimDoc::ReadSprites: more than 100 stickers; the rest is not read";
   auto manyRecords = [](int count) {
-    std::vector<std::vector<int32_t>> records;
+    std::vector<test_support::SavedSticker> records;
     for (int i = 0; i < count; ++i) records.push_back({i % 2 ? 1 : 2, i, 2 * i, 11, 0});
     return records;
   };
   struct Case {
     const char* name;
-    std::vector<std::vector<int32_t>> records;  // bottom-most first
-    size_t strayBytes;                          // after the last record
-    std::vector<Placed> placed;                 // front first; empty with `count`
+    std::vector<test_support::SavedSticker> records;  // bottom-most first
+    size_t strayBytes;                                // after the last record
+    std::vector<Placed> placed;                       // front first; empty with `count`
     size_t count;
     std::string lastLine;  // before the end line
   } cases[] = {
@@ -272,8 +238,7 @@ TEST_F(PageDocument, TheReaderKeepsToWhatAPageCanHold) {
   StartUp();
   for (const Case& c : cases) {
     doc.SetUpPage(nullptr, PageBackgroundFiles[1], CornerPieces);
-    std::vector<uint8_t> bytes = Header();
-    for (const auto& record : c.records) AddRecord(bytes, record);
+    std::vector<uint8_t> bytes = PageFile(c.records);
     bytes.resize(bytes.size() + c.strayBytes, 0x5A);
     WriteBytes(SaveFile(1), bytes);
     TakeLog();
@@ -353,9 +318,7 @@ TEST_F(PageDocument, APageThatCantBeSavedTurnsAndWaitsInMemoryUntilASaveWorks) {
   Stick(0, 10, 20);
   Stick(30, 100, 200, 1);
   const std::vector<Placed> before = Stickers();
-  std::vector<uint8_t> page2 = Header();
-  AddRecord(page2, {28, 400, 300, 11, 1});
-  WriteBytes(SaveFile(2), page2);
+  WriteBytes(SaveFile(2), PageFile({{28, 400, 300, 11, 1}}));
   // The save file can't replace a folder of its name.
   std::filesystem::remove(SaveFile(1));
   std::filesystem::create_directory(SaveFile(1));
@@ -364,7 +327,7 @@ TEST_F(PageDocument, APageThatCantBeSavedTurnsAndWaitsInMemoryUntilASaveWorks) {
   EXPECT_EQ(currentPage.GetIndex(), 2);
   EXPECT_EQ(Stickers(), (std::vector<Placed>{{28, 400, 300, 1, 11}}));
   EXPECT_TRUE(doc.HasUnsavedPages());
-  EXPECT_EQ(doc.LastSaveFailure().folder, (Dir() / "save5").string());
+  EXPECT_EQ(doc.LastSaveFailure().folder, (m_dir / "save5").string());
   EXPECT_EQ(doc.LastSaveFailure().reason, "Is a directory");
   EXPECT_TRUE(doc.TakeFirstSaveFailure());
   EXPECT_FALSE(doc.TakeFirstSaveFailure()) << "only the first failure of a run is told";
@@ -384,10 +347,7 @@ TEST_F(PageDocument, APageThatCantBeSavedTurnsAndWaitsInMemoryUntilASaveWorks) {
   Stick(1, 5, 5);
   doc.TurnPage(1);
   EXPECT_FALSE(doc.HasUnsavedPages());
-  std::vector<uint8_t> expected = Header();
-  AddRecord(expected, {0, 10, 20, 12, 0});
-  AddRecord(expected, {30, 100, 200, 11, 1});
-  EXPECT_EQ(ReadBytes(SaveFile(1)), expected);
+  EXPECT_EQ(ReadBytes(SaveFile(1)), PageFile({{0, 10, 20, 12, 0}, {30, 100, 200, 11, 1}}));
   EXPECT_EQ(ReadBytes(SaveFile(2)).size(), 16u + 3 * 20);
 }
 
@@ -413,9 +373,7 @@ TEST_F(PageDocument, APageWhoseFileCantBeReadIsShownEmptyAndNeverSavedOver) {
 }
 
 TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) {
-  std::vector<uint8_t> page2 = Header();
-  AddRecord(page2, {28, 400, 300, 11, 1});
-  WriteBytes(SaveFile(2), page2);
+  WriteBytes(SaveFile(2), PageFile({{28, 400, 300, 11, 1}}));
   std::filesystem::remove(HostPath(PageBackgroundFiles[2]));
   StartUp();
   Stick(0, 10, 20);
@@ -429,7 +387,7 @@ TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) 
   EXPECT_EQ(CornerDepths(), (std::vector<int>{1, 2, 3, 4}));
 
   doc.SavePage();
-  EXPECT_EQ(ReadBytes(SaveFile(2)), page2);
+  EXPECT_EQ(ReadBytes(SaveFile(2)), PageFile({{28, 400, 300, 11, 1}}));
 }
 
 TEST_F(PageDocument, TheViewComposesThePage) {

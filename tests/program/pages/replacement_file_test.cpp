@@ -11,14 +11,14 @@
 #include <map>
 #include <string>
 
+#include "tests/support/album_directory.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/support/scratch_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using ReplacementFileTest = ScratchDirTest;
+using ReplacementFileTest = AlbumDirTest;
 
 const std::string NewContents("\x03\0\0\0new", 7);
 

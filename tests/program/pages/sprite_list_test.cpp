@@ -7,10 +7,11 @@
 
 #include "graphics/off_screen_buffer_view.h"
 #include "pages/sprite.h"
-#include "tests/graphics/g5_picture.h"
-#include "tests/graphics/scratch_directory.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/g5_picture.h"
 
 using namespace test;
+using SpriteListFiles = LoggedAlbumDirTest;
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(SpriteList, ChangesBecomeDirtyRectangles) {
   EXPECT_TRUE(quiet.Dirty().empty());
 }
 
-TEST_F(ScratchDirectory, RemoveAndReorderOfSpritesTheListDoesNotHold) {
+TEST_F(SpriteListFiles, RemoveAndReorderOfSpritesTheListDoesNotHold) {
   DirtyRecorder view;
   CSpriteList list;
   list.SetView(&view);
@@ -209,12 +210,12 @@ TEST_F(ScratchDirectory, RemoveAndReorderOfSpritesTheListDoesNotHold) {
   EXPECT_TRUE(view.Dirty().empty());
 }
 
-TEST_F(ScratchDirectory, SpriteRecordIsFiveIntegers) {
+TEST_F(SpriteListFiles, SpriteRecordIsFiveIntegers) {
   POINT at{100, 200};
   CSprite s(7, 30, &at);
   s.SetFlip(1);
   s.SetDepthQuiet(11);
-  const std::string path = (Dir() / "one.rec").string();
+  const std::string path = (m_dir / "one.rec").string();
   s.SaveToFile(path);
   EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{0x1E, 0, 0, 0, 0x64, 0, 0, 0, 0xC8, 0, 0, 0, 0x0B, 0, 0, 0, 1, 0,
                                                     0, 0}));
@@ -230,10 +231,10 @@ TEST_F(ScratchDirectory, SpriteRecordIsFiveIntegers) {
   // A record cut after two integers: those two are read, then the stream's error comes through.
   std::vector<uint8_t> cut = ReadBytes(path);
   cut.resize(10);
-  WriteBytes(Dir() / "cut.rec", cut);
+  WriteBytes(m_dir / "cut.rec", cut);
   CSprite partial;
   try {
-    partial.LoadFromFile((Dir() / "cut.rec").string());
+    partial.LoadFromFile((m_dir / "cut.rec").string());
     ADD_FAILURE() << "no error";
   } catch (const char* text) {
     EXPECT_STREQ(text, "unexpected end of file");
@@ -243,8 +244,8 @@ TEST_F(ScratchDirectory, SpriteRecordIsFiveIntegers) {
   EXPECT_EQ(partial.GetY(), 0);
 }
 
-TEST_F(ScratchDirectory, LoadReplacesOnlyThePicture) {
-  WriteBytes(Dir() / "data5" / "s0101.dat", G5Bytes(41, 30, Solid(Red)));
+TEST_F(SpriteListFiles, LoadReplacesOnlyThePicture) {
+  WriteBytes(m_dir / "data5" / "s0101.dat", G5Bytes(41, 30, Solid(Red)));
   POINT at{5, 6};
   CSprite s(3, 0, &at);
   s.SetFlip(1);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scratch_dir.h"
+#include "tests/support/album_directory.h"
 
 namespace {
 
-using AlbumSettingsTest = ScratchDirTest;
+using AlbumSettingsTest = AlbumDirTest;
 
 struct Result {
   WindowMode window;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "test_pictures.h"
+#include "tests/support/scratch_directory.h"
 #include "tests/support/xvfb_display.h"
 
 namespace fs = std::filesystem;
@@ -26,9 +27,6 @@ class DialogScreenTest : public ::testing::Test {
       GTEST_SKIP() << "xdotool or imagemagick missing";
     m_display = XvfbDisplay::Start();
     if (!m_display) GTEST_SKIP() << "no Xvfb";
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-probe-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
   }
   void TearDown() override {
     if (m_pid > 0) {
@@ -36,7 +34,6 @@ class DialogScreenTest : public ::testing::Test {
       waitpid(m_pid, nullptr, 0);
     }
     m_display.reset();
-    if (!m_dir.empty()) fs::remove_all(m_dir);
   }
 
   void Start(const char* probe, const char* mode, const char* background = nullptr) {
@@ -107,7 +104,8 @@ class DialogScreenTest : public ::testing::Test {
   int Xdotool(const std::string& arguments) const { return m_display->Run("xdotool " + arguments); }
 
   std::unique_ptr<XvfbDisplay> m_display;
-  fs::path m_dir;
+  test_support::ScratchDirectory m_scratch{"probe"};
+  const fs::path m_dir{m_scratch.Path()};
   pid_t m_pid{-1};
 };
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "tests/support/scratch_dir.h"
 #include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "tests/support/album_directory.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FileCheckTest : public ScratchDirTest {
+class FileCheckTest : public AlbumDirTest {
  protected:
   // Every file the program loads, empty: the check only opens them.
   void MakeAllDataFiles() {

@@ -1,7 +1,6 @@
 #include "settings/log.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,24 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-// Runs each test in a fresh current directory, where the log lands.
-class LogTest : public ::testing::Test {
+// Each test runs in a fresh current directory, where the log lands; the
+// lines are read whole, time stamps and all.
+class LogTest : public test_support::ScratchDirTest {
  protected:
-  void SetUp() override {
-    m_previous = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-log-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_dir = pattern;
-    fs::current_path(m_dir);
-  }
   void TearDown() override {
     loggingEnabled = false;
-    fs::current_path(m_previous);
-    fs::remove_all(m_dir);
+    ScratchDirTest::TearDown();
   }
   static std::vector<std::string> Lines() {
     std::ifstream in("log.txt");
@@ -35,8 +29,6 @@ class LogTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-
-  fs::path m_previous, m_dir;
 };
 
 TEST_F(LogTest, SwitchedOffWritesNothingAndLeavesAnExistingLogAlone) {

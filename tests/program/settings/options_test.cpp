@@ -6,26 +6,29 @@
 #include <iterator>
 #include <string>
 
-#include "tests/support/file_size_limit.h"
-#include "tests/support/scratch_dir.h"
 #include "settings/initialization.h"
+#include "tests/support/album_directory.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/save_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using OptionsTest = ScratchDirTest;
+using OptionsTest = AlbumDirTest;
 
-std::string Int(int32_t value) {
-  uint32_t bits = static_cast<uint32_t>(value);
-  return {static_cast<char>(bits), static_cast<char>(bits >> 8), static_cast<char>(bits >> 16),
-          static_cast<char>(bits >> 24)};
+// The file's bytes as MakeFile and Contents take them.
+std::string OptionsFile(int32_t flip, int32_t remove, int32_t newSticker, int32_t move,
+                        int32_t version = test_support::kSaveFileVersion, const std::string& text = "STKROPTN") {
+  const test_support::Bytes bytes = test_support::OptionsFile({flip, remove, newSticker, move}, text, version);
+  return {bytes.begin(), bytes.end()};
 }
 
-std::string OptionsFile(int32_t flip, int32_t remove, int32_t newSticker, int32_t move, int32_t version = 1280,
-                        const std::string& text = "STKROPTN") {
-  return Int(static_cast<int32_t>(text.size())) + text + Int(version) + Int(flip) + Int(remove) +
-         Int(newSticker) + Int(move);
+// A text whose length runs past the end of the file.
+std::string OverlongText() {
+  test_support::Bytes bytes;
+  test_support::AppendInt(bytes, 0x7FFFFFFF);
+  return std::string(bytes.begin(), bytes.end()) + "STKROPTN";
 }
 
 struct Flags {
@@ -66,7 +69,7 @@ TEST_F(OptionsTest, LoadingEachKindOfFile) {
        OptionsFile(0, 0, 1, 1), nullptr},
       {"cut inside the third flag", true, OptionsFile(0, 0, 0, 0).substr(0, 26), {0, 0, 1, 1},
        OptionsFile(0, 0, 1, 1), nullptr},
-      {"text length beyond the end", true, Int(0x7FFFFFFF) + "STKROPTN", {1, 1, 1, 1}, OptionsFile(1, 1, 1, 1),
+      {"text length beyond the end", true, OverlongText(), {1, 1, 1, 1}, OptionsFile(1, 1, 1, 1),
        nullptr},
   };
   for (const LoadCase& c : cases) {
@@ -82,7 +85,7 @@ TEST_F(OptionsTest, LoadingEachKindOfFile) {
     EXPECT_EQ(CurrentFlags(), c.loaded);
     EXPECT_EQ(Contents("options5.dta"), c.after);
     EXPECT_FALSE(fs::exists("options5.dta.new"));
-    auto log = LogTexts();
+    auto log = TakeLog();
     bool logged = c.logged && std::find(log.begin(), log.end(), c.logged) != log.end();
     EXPECT_EQ(logged, c.logged != nullptr);
   }

@@ -8,12 +8,12 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
-#include "tests/support/scratch_dir.h"
 #include "screens/file_catalogue.h"
 #include "settings/dialog_template.h"
 #include "settings/first_use_help.h"
 #include "settings/initialization.h"
 #include "settings/startup_files.h"
+#include "tests/support/album_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -33,10 +33,10 @@ LRESULT CALLBACK ClosingOwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-class StartupTest : public ScratchDirTest {
+class StartupTest : public AlbumDirTest {
  protected:
   void SetUp() override {
-    ScratchDirTest::SetUp();
+    AlbumDirTest::SetUp();
     ASSERT_TRUE(platform::headless::Use());
     FillDialogTemplateTable();
     static bool registered = false;
@@ -56,7 +56,7 @@ class StartupTest : public ScratchDirTest {
   }
   void TearDown() override {
     DestroyWindow(m_main);
-    ScratchDirTest::TearDown();
+    AlbumDirTest::TearDown();
   }
   void MakeAllDataFiles() {
     fs::create_directory("data5");
@@ -75,7 +75,7 @@ TEST_F(StartupTest, AllFilesPresentMakesTheSaveFolderAndShowsNothing) {
   EXPECT_EQ(idleCalls, 0);
   EXPECT_TRUE(fs::is_directory("save5"));
   EXPECT_EQ(ApplicationDirectory, m_dir.string());
-  EXPECT_EQ(LogTexts(), (std::vector<std::string>{"WM_Create", "CFileManager::CheckForAndCreateDirectory save5",
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"WM_Create", "CFileManager::CheckForAndCreateDirectory save5",
                                                   "WM_Create ", "WM_Create " + m_dir.string(),
                                                   "CCheckFile CheckMissingFiles."}));
 }

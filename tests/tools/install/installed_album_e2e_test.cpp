@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/program_session.h"
+#include "tests/support/program_session.h"
+#include "tests/support/save_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +28,8 @@ namespace {
 using e2e::Pause;
 using e2e::ProgramRun;
 
-constexpr size_t EmptyPageBytes = 16, SavedStickerBytes = 20;
+const size_t EmptyPageBytes = test_support::PageFile({}).size();
+const size_t OneStickerPageBytes = test_support::PageFile({{0, 0, 0, 11, 0}}).size();
 
 int Shell(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -68,9 +71,8 @@ bool ShowsSomething(const e2e::Screen& s) { return !s.Empty() && s.At(512, 300) 
 class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "gumleaf-install-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    root = new std::string(pattern);
+    scratch = new test_support::ScratchDirectory("install");
+    root = new std::string(scratch->Path().string());
     chmod(root->c_str(), 0755);
     installed = Shell("DESTDIR='" + *root + "/stage' '" CMAKE_COMMAND "' --install '" BUILD_DIR
                       "' --prefix /usr >/dev/null") == 0;
@@ -81,8 +83,7 @@ class Installed : public ::testing::Test {
   static void TearDownTestSuite() {
     if (!root) return;
     Shell("chmod -R u+w '" + *root + "'");
-    std::error_code ignored;
-    fs::remove_all(*root, ignored);
+    delete scratch;
     delete root;
     delete before;
     root = nullptr;
@@ -138,11 +139,13 @@ class Installed : public ::testing::Test {
     });
   }
 
+  static test_support::ScratchDirectory* scratch;
   static std::string* root;
   static bool installed;
   static std::map<std::string, std::string>* before;
 };
 
+test_support::ScratchDirectory* Installed::scratch = nullptr;
 std::string* Installed::root = nullptr;
 bool Installed::installed = false;
 std::map<std::string, std::string>* Installed::before = nullptr;
@@ -186,7 +189,7 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
     person.Key("q");
     EXPECT_EQ(run->WaitForExit(5000), 0);
   }
-  EXPECT_EQ(FileSize(annAlbum / "save5/page01.sav"), EmptyPageBytes + SavedStickerBytes);
+  EXPECT_EQ(FileSize(annAlbum / "save5/page01.sav"), OneStickerPageBytes);
   EXPECT_TRUE(fs::exists(annAlbum / "options5.dta"));
   EXPECT_EQ(fs::read_symlink(annAlbum / "data5"), Prefix() / "share/gumleaf5/data5");
   struct stat status {};
@@ -217,7 +220,7 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
       EXPECT_TRUE(annAgain->Running()) << "Bob's start ended Ann's album";
     }
   }
-  EXPECT_EQ(FileSize(annAlbum / "save5/page01.sav"), EmptyPageBytes + SavedStickerBytes) << "Ann's page";
+  EXPECT_EQ(FileSize(annAlbum / "save5/page01.sav"), OneStickerPageBytes) << "Ann's page";
   EXPECT_TRUE(Listing(Prefix()) == *before) << "something under the prefix changed";
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "generated_files.h"
+#include "tests/support/scratch_directory.h"
 
 namespace makedata_test {
 namespace {
@@ -13,8 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Generator, SecondRunWritesTheSameBytes) {
-  const fs::path scratch = fs::temp_directory_path() / ("makedata-test-" + std::to_string(::getpid()));
-  fs::remove_all(scratch);
+  const test_support::ScratchDirectory scratch{"makedata"};
   const std::string command = std::string("\"") + MAKEDATA_EXE + "\" \"" + (scratch / "program").string() + "\" \"" +
                               (scratch / "resources").string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -31,7 +31,6 @@ TEST(Generator, SecondRunWritesTheSameBytes) {
       ++compared;
     }
   EXPECT_GT(compared, 470);
-  fs::remove_all(scratch);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A message box that comes before any window of the program has the display
 // to itself, in a window of its own size; the program's window grows that
 // into the whole screen. One flow in one process: the screen is opened once.
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 namespace headless = platform::headless;
 using platform::backend::MouseButton;

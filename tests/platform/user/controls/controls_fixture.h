@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "tests/user/layer_fixture.h"
+#include "tests/support/layer_fixture.h"
 
 namespace controls_test {
 

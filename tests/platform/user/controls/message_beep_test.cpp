@@ -1,17 +1,17 @@
 // MessageBeep heard through SDL's disk audio driver: at once, without
 // blocking the caller, a falling two-tone chime that stops by itself.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include "tests/media/raw_audio.h"
+#include "tests/support/raw_audio.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
 TEST(MessageBeepTest, ChimesAtOnceAndStops) {
-  const std::string file = "/tmp/gumleaf-beep-" + std::to_string(getpid()) + ".raw";
+  const test_support::ScratchDirectory scratch{"beep"};
+  const std::string file = (scratch / "output.raw").string();
   auto marks = RunAudioScenario(BEEP_SCENARIO, file);
   RawAudio audio = RawAudio::Load(file);
-  unlink(file.c_str());
   constexpr int64_t kMs = kAudioRate / 1000;
 
   ASSERT_EQ(marks["exit"], 0) << "MessageBeep returns TRUE";

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/scratch_directory.h"
 #include "tests/support/xvfb_display.h"
 
 namespace {
@@ -30,13 +31,11 @@ class OnScreenTest : public ::testing::Test {
       GTEST_SKIP() << "xdotool or ImageMagick missing";
     display = XvfbDisplay::Start(displayWidth, displayHeight);
     if (!display) GTEST_SKIP() << "no Xvfb";
-    dir = ::testing::TempDir() + "controls_on_screen_" + std::to_string(::getpid());
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    m_scratch = std::make_unique<test_support::ScratchDirectory>("on-screen");
+    dir = m_scratch->Path().string();
   }
   void TearDown() override {
     if (!pidFile.empty()) display->Run("kill $(cat '" + pidFile + "') 2>/dev/null");
-    // Screenshots stay for a look only when something failed.
-    if (!dir.empty() && !HasFailure()) std::system(("rm -rf '" + dir + "'").c_str());
     if (!dir.empty() && HasFailure()) std::printf("screenshots: %s\n", dir.c_str());
   }
 
@@ -95,6 +94,7 @@ class OnScreenTest : public ::testing::Test {
   int displayWidth{1024};
   int displayHeight{768};
   std::unique_ptr<XvfbDisplay> display;
+  std::unique_ptr<test_support::ScratchDirectory> m_scratch;
   std::string dir, output, pidFile;
 };
 
