@@ -1,5 +1,5 @@
 // The data image files: every catalogue name exists, both readers of the
-// program accept it, pictures have the sizes the screens expect, face cells
+// program take it, pictures have the sizes the screens expect, face cells
 // look different from each other, and stickers have clean die-cut edges.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,11 @@
 #include <set>
 
 #include "generated_files.h"
+#include "graphics/dib_section.h"
+#include "graphics/memory_dib.h"
+#include "pages/file_manager.h"
+#include "settings/directories.h"
+#include "tests/support/scratch_directory.h"
 
 namespace makedata_test {
 namespace {
@@ -20,44 +25,39 @@ std::string Stem(char prefix, int a, int b) {
   return name;
 }
 
-// What the memory-image reader needs: "G5", a 40-byte header, 24 bits,
-// pixels directly after the header at offset 54, all of them present.
-std::string MemoryReaderProblem(const Bytes& b) {
-  if (b.size() < 54) return "shorter than its headers";
-  if (b[0] != 'G' || b[1] != '5') return "no G5 signature";
-  if (U32(b, 14) != 40) return "header size is not 40";
-  const int32_t w = S32(b, 18), h = S32(b, 22);
-  if (w <= 0 || h <= 0) return "width or height not positive";
-  if (U16(b, 28) != 24) return "not 24 bits per pixel";
-  if (U32(b, 10) != 54) return "pixels do not start at 54";
-  const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
-  if (b.size() < 54 + stride * h) return "pixels cut short";
-  return "";
-}
-
-// What the section reader needs: the header block up to the pixel offset,
-// header size 40, no compression, a full colour table for small depths, and
-// the image size its row formula gives.
-std::string SectionReaderProblem(const Bytes& b) {
-  if (b.size() < 14) return "bad file read";
-  if (b[0] != 'G' || b[1] != '5') return "not the correct file type";
-  const uint32_t pixelOffset = U32(b, 10);
-  if (pixelOffset < 54 || b.size() < pixelOffset) return "header block missing";
-  if (U32(b, 30) != 0) return "compressed";
-  if (U32(b, 14) != 40) return "header size problem";
-  const int64_t w = S32(b, 18), h = S32(b, 22), bits = U16(b, 28);
-  if (bits <= 8 && pixelOffset - 54 < (4u << bits)) return "colour table short";
-  const int64_t rowBytes = ((w * bits) / 32 + ((w * bits) % 32 ? 1 : 0)) * 4;
-  if (static_cast<int64_t>(b.size()) < pixelOffset + rowBytes * h) return "bad bitmap image read";
-  return "";
+// Whether each of the program's readers takes a data image: the memory image
+// pages are built of, and the system bitmap of screen pictures and button
+// faces. `name` is relative to `directory`, as the program names its files.
+struct Taken {
+  bool memory{false}, section{false};
+};
+Taken Read(const std::string& directory, const std::string& name, CMemoryDIB& memory) {
+  ApplicationDirectory = directory;
+  Taken taken;
+  taken.memory = memory.ReadBitmapFile(name) == 1;
+  CFileManager file(1);
+  CDIBSection section;
+  taken.section = file.OpenRead(name) && section.ReadSection(file, nullptr) == 1;
+  file.Close();
+  ApplicationDirectory.clear();
+  return taken;
 }
 
 Picture Load(const std::string& stem) {
-  const Bytes b = ReadAll(DataFile(stem));
-  EXPECT_EQ(MemoryReaderProblem(b), "") << stem;
-  EXPECT_EQ(SectionReaderProblem(b), "") << stem;
-  if (!MemoryReaderProblem(b).empty()) return {};
-  return DecodeDib24(b, 14, U32(b, 10));
+  CMemoryDIB memory(0, 0);
+  const Taken taken = Read(GUMLEAF_PROGRAM_DIR, "\\data5\\" + stem + ".dat", memory);
+  EXPECT_TRUE(taken.memory) << stem << " is refused by the memory image reader";
+  EXPECT_TRUE(taken.section) << stem << " is refused by the system bitmap reader";
+  if (!taken.memory) return {};
+  Picture p;
+  p.width = memory.GetWidth();
+  p.height = memory.GetHeight();
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const BYTE* bgr = memory.GetPixelPtr(x, y);
+      p.pixels.push_back(uint32_t{bgr[2]} << 16 | uint32_t{bgr[1]} << 8 | bgr[0]);
+    }
+  return p;
 }
 
 struct FixedPicture {
@@ -87,17 +87,21 @@ TEST(DataImages, EveryFixedPictureIsReadableAndHasItsSize) {
 }
 
 TEST(DataImages, ReadersRefuseWhatTheyMustRefuse) {
-  // the checks above would pass anything if they accepted these
-  Bytes good = ReadAll(DataFile("m0001"));
-  ASSERT_EQ(MemoryReaderProblem(good), "");
+  // the checks above would pass anything if the readers took these
+  const test_support::ScratchDirectory scratch{"makedata"};
+  const Bytes good = ReadAll(DataFile("m0001"));
   Bytes bm = good;
   bm[0] = 'B';
   bm[1] = 'M';
-  EXPECT_NE(MemoryReaderProblem(bm), "");
-  EXPECT_NE(SectionReaderProblem(bm), "");
-  Bytes shortened(good.begin(), good.end() - 1);
-  EXPECT_NE(MemoryReaderProblem(shortened), "");
-  EXPECT_NE(SectionReaderProblem(shortened), "");
+  const Bytes shortened(good.begin(), good.end() - 1);
+  for (const auto& [name, bytes] : {std::pair{"good.dat", good}, {"bm.dat", bm}, {"short.dat", shortened}}) {
+    scratch.Write(name, bytes);
+    CMemoryDIB memory(0, 0);
+    const Taken taken = Read(scratch.Path().string(), std::string("\\") + name, memory);
+    const bool wanted = name == std::string("good.dat");
+    EXPECT_EQ(taken.memory, wanted) << name;
+    EXPECT_EQ(taken.section, wanted) << name;
+  }
 }
 
 double DifferingShare(const Picture& p, int ax, int ay, int bx, int by, int w, int h) {

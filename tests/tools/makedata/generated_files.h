@@ -1,5 +1,5 @@
-// Small independent readers for the files the generator writes, used by the
-// checks below: little-endian fields, data image headers and pixels.
+// Small readers for the files the generator writes, used by the checks below:
+// little-endian fields, and the headers and pixels of bitmap resources.
 #pragma once
 
 #include <cstdint>
