@@ -16,7 +16,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr int32_t kSaveFileVersion = 1280;
 
 inline void AppendInt(Bytes& bytes, int32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+  const uint32_t bits = static_cast<uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
 inline Bytes SaveFileHeader(const std::string& text, int32_t version) {

@@ -27,7 +27,8 @@ constexpr const char* kFoldersVariable = "GUMLEAF_TEST_FOLDERS";
 // processes here, death tests' children among them.
 void NoteThisProcess() {
   std::error_code ignored;
-  if (fs::is_directory(GUMLEAF_TEST_PIDS, ignored)) std::ofstream(fs::path{GUMLEAF_TEST_PIDS} / std::to_string(getpid()));
+  const fs::path pids{GUMLEAF_TEST_PIDS};
+  if (fs::is_directory(pids, ignored)) std::ofstream(pids / std::to_string(getpid()));
 }
 
 int LeftBehind(const fs::path& folder) {
@@ -48,7 +49,8 @@ int main(int argc, char** argv) {
   NoteThisProcess();
   if (!std::getenv(kFoldersVariable)) {
     // Named with the pid, so that a leftover can be told from another suite's.
-    std::string pattern = (fs::temp_directory_path() / ("gumleaf-tests-" + std::to_string(getpid()) + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / ("gumleaf-tests-" + std::to_string(getpid()) + "-XXXXXX")).string();
     if (!mkdtemp(pattern.data())) {
       std::perror(pattern.c_str());
       return 1;
