@@ -36,8 +36,8 @@ std::string CBinaryInFile::ReadString() {
 std::streamoff CBinaryInFile::Remaining() {
   std::streampos here = tellg();
   seekg(0, std::ios::end);
-  std::streampos end = tellg();
+  std::streampos fileEnd = tellg();
   seekg(here);
-  if (here == std::streampos(-1) || end == std::streampos(-1) || fail()) throw "file read failed";
-  return end - here;
+  if (here == std::streampos(-1) || fileEnd == std::streampos(-1) || fail()) throw "file read failed";
+  return fileEnd - here;
 }

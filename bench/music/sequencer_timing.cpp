@@ -160,7 +160,7 @@ std::vector<IdealEvent> IdealEvents(const MIDI_FILE& song) {
   double ms = 0, usPerTick = 500000.0 / song.division;
   int64_t lastTick = 0;
   for (const Raw& r : raw) {
-    ms += (r.tick - lastTick) * usPerTick / 1000;
+    ms += double(r.tick - lastTick) * usPerTick / 1000;
     lastTick = r.tick;
     if (r.tempo)
       usPerTick = double(r.tempo) / song.division;
@@ -173,13 +173,13 @@ std::vector<IdealEvent> IdealEvents(const MIDI_FILE& song) {
 double Percentile(std::vector<double> values, double p) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
+  return values[std::min(values.size() - 1, static_cast<size_t>(p * double(values.size())))];
 }
 
 double CpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return t.tv_sec + t.tv_nsec / 1e9;
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // What one thread sleeping to 1 ms deadlines costs on this machine, with the
@@ -199,7 +199,7 @@ double BareSleepLoopPercent(double seconds) {
       }
     }
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuAfter);
-    double cpu = (cpuAfter.tv_sec - cpuBefore.tv_sec) + (cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
+    double cpu = double(cpuAfter.tv_sec - cpuBefore.tv_sec) + double(cpuAfter.tv_nsec - cpuBefore.tv_nsec) / 1e9;
     percent = 100 * cpu / seconds;
   }};
   loop.join();
@@ -242,13 +242,13 @@ int Device(const std::string& path) {
     return 1;
   }
   // The first event's arrival fixes the schedule.
-  double t0 = recorded[0].dueNs / 1e6 - (callbackOf(ideal[0]) - 1) * period;
+  double t0 = double(recorded[0].dueNs) / 1e6 - double(callbackOf(ideal[0]) - 1) * period;
   std::vector<double> total, jitter;
   size_t mismatched = 0;
   for (size_t i = 0; i < ideal.size(); ++i) {
     if (recorded[i].status != ideal[i].status || recorded[i].data1 != ideal[i].data1) ++mismatched;
-    double arrival = recorded[i].dueNs / 1e6 - t0;
-    double boundary = (callbackOf(ideal[i]) - 1) * period;
+    double arrival = double(recorded[i].dueNs) / 1e6 - t0;
+    double boundary = double(callbackOf(ideal[i]) - 1) * period;
     total.push_back(std::abs(arrival - ideal[i].ms));
     jitter.push_back(std::abs(arrival - boundary));
   }
@@ -257,7 +257,7 @@ int Device(const std::string& path) {
   size_t tenth = ideal.size() / 10;
   std::vector<double> earlyLateness, lateLateness;
   auto lateness = [&](size_t i) {
-    return recorded[i].dueNs / 1e6 - t0 - (callbackOf(ideal[i]) - 1) * period;
+    return double(recorded[i].dueNs) / 1e6 - t0 - double(callbackOf(ideal[i]) - 1) * period;
   };
   for (size_t i = 0; i < tenth; ++i) {
     earlyLateness.push_back(lateness(i));

@@ -5,6 +5,8 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "platform/media/media.h"
 #include "platform/media/midi_device.h"
@@ -24,9 +26,17 @@ snd_seq_t* OpenSequencer() {
   return seq;
 }
 
+// An event addresses ports and queues by one byte each, though the library
+// hands their numbers out as int.
+std::optional<unsigned char> EventByte(int id) {
+  if (id < 0 || id > UCHAR_MAX) return std::nullopt;
+  return static_cast<unsigned char>(id);
+}
+
 class AlsaPort : public MidiPort {
  public:
-  AlsaPort(snd_seq_t* seq, int port, int queue) : m_seq{seq}, m_port{port}, m_queue{queue} {}
+  AlsaPort(snd_seq_t* seq, unsigned char port, std::optional<unsigned char> queue)
+      : m_seq{seq}, m_port{port}, m_queue{queue} {}
   ~AlsaPort() override { snd_seq_close(m_seq); }
 
   void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) override {
@@ -50,21 +60,21 @@ class AlsaPort : public MidiPort {
     // reset must not come before the notes it is to stop).
     int64_t playNs = dueNs == kAtOnce ? std::max(now, m_lastPlayNs) : dueNs + kOutputLatencyNs;
     m_lastPlayNs = std::max(m_lastPlayNs, playNs);
-    if (m_queue < 0 || playNs <= now) {
+    if (!m_queue || playNs <= now) {
       snd_seq_ev_set_direct(&event);
     } else {
       // Relative to the queue's own clock at arrival, so the two clocks never drift apart.
       int64_t wait = playNs - now;
       snd_seq_real_time_t delay{static_cast<unsigned>(wait / 1000000000), static_cast<unsigned>(wait % 1000000000)};
-      snd_seq_ev_schedule_real(&event, m_queue, 1, &delay);
+      snd_seq_ev_schedule_real(&event, *m_queue, 1, &delay);
     }
     snd_seq_event_output_direct(m_seq, &event);
   }
 
  private:
   snd_seq_t* m_seq;
-  int m_port;
-  int m_queue;  // -1: none could be made, every message goes at once
+  unsigned char m_port;
+  std::optional<unsigned char> m_queue;  // none could be made: every message goes at once
   int64_t m_lastPlayNs{0};
 };
 
@@ -76,15 +86,16 @@ class AlsaDevice : public MidiDevice {
   std::unique_ptr<MidiPort> Open() override {
     snd_seq_t* seq = OpenSequencer();
     if (!seq) return nullptr;
-    int port = snd_seq_create_simple_port(seq, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
-                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
-    if (port < 0 || snd_seq_connect_to(seq, port, m_client, m_port) < 0) {
+    std::optional<unsigned char> port =
+        EventByte(snd_seq_create_simple_port(seq, "out", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+                                             SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION));
+    if (!port || snd_seq_connect_to(seq, *port, m_client, m_port) < 0) {
       snd_seq_close(seq);
       return nullptr;
     }
-    int queue = snd_seq_alloc_named_queue(seq, "Gumleaf 5");
-    if (queue >= 0 && (snd_seq_start_queue(seq, queue, nullptr) < 0 || snd_seq_drain_output(seq) < 0)) queue = -1;
-    return std::make_unique<AlsaPort>(seq, port, queue);
+    std::optional<unsigned char> queue = EventByte(snd_seq_alloc_named_queue(seq, "Gumleaf 5"));
+    if (queue && (snd_seq_start_queue(seq, *queue, nullptr) < 0 || snd_seq_drain_output(seq) < 0)) queue.reset();
+    return std::make_unique<AlsaPort>(seq, *port, queue);
   }
 
  private:

@@ -141,8 +141,9 @@ int SoftwareSynth::FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame)
   if (m_atOnce > 0) return 0;
   // The FluidSynth block nearest to the message's time: it takes effect from
   // the start of a block, wherever between blocks it is applied.
-  double frame = (m_waiting.front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
-  int64_t onGrid = std::llround((blockFirstFrame + frame) / kSynthBlock) * kSynthBlock - blockFirstFrame;
+  double frame = static_cast<double>(m_waiting.front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
+  int64_t onGrid =
+      std::llround((static_cast<double>(blockFirstFrame) + frame) / kSynthBlock) * kSynthBlock - blockFirstFrame;
   return static_cast<int>(std::clamp<int64_t>(onGrid, 0, block.frames));
 }
 
@@ -214,7 +215,7 @@ void SoftwareSynth::Render(float* mix, int frames, int sampleRate) {
   }
   fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
   m_renderedFrames += frames;
-  const float fadeStep = 1000.0f / (kFadeMs * sampleRate);
+  const float fadeStep = 1000.0f / (kFadeMs * static_cast<float>(sampleRate));
   float peak = 0.0f;
   for (int i = 0; i < frames; ++i) {
     peak = std::max({peak, std::fabs(m_left[i]), std::fabs(m_right[i])});

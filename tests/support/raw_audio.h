@@ -38,7 +38,7 @@ struct RawAudio {
     if (to <= from) return 0;
     double sum = 0;
     for (int64_t i = 2 * from; i < 2 * to; ++i) sum += double(samples[i]) * samples[i];
-    return std::sqrt(sum / (2.0 * (to - from))) / 32768.0;
+    return std::sqrt(sum / (2.0 * double(to - from))) / 32768.0;
   }
 
   // The largest magnitude over [from, to) frames, in [0, 1].

@@ -27,10 +27,10 @@ SoftImage Canvas::Soft() const {
       uint32_t v;
       std::memcpy(&v, data + static_cast<size_t>(y) * stride + x * 4, 4);
       float* o = out.at(x, y);
-      o[0] = ((v >> 16) & 255) / 255.f;
-      o[1] = ((v >> 8) & 255) / 255.f;
-      o[2] = (v & 255) / 255.f;
-      o[3] = (v >> 24) / 255.f;
+      o[0] = static_cast<float>((v >> 16) & 255) / 255.f;
+      o[1] = static_cast<float>((v >> 8) & 255) / 255.f;
+      o[2] = static_cast<float>(v & 255) / 255.f;
+      o[3] = static_cast<float>(v >> 24) / 255.f;
     }
   return out;
 }

@@ -129,7 +129,7 @@ Bitmap DrawHelpPage(Lettering& lettering, EmojiFont& emoji, const HelpPage& page
     const double left = withMouse ? 70 : 28, width = kDialogSize - left - 24;
     const auto wrapped = lettering.Wrap(line.text, body, width);
     const double lineHeight = 27;
-    if (withMouse) MouseIcon(c, 26, y - 20 + (wrapped.size() - 1) * lineHeight / 2, line.click);
+    if (withMouse) MouseIcon(c, 26, y - 20 + static_cast<double>(wrapped.size() - 1) * lineHeight / 2, line.click);
     for (const auto& text : wrapped) {
       cairo_new_path(cr);
       lettering.AddPath(cr, text, body, left, y);

@@ -20,7 +20,7 @@ std::vector<Offset> OffsetsWithin(int radius) {
   for (int dy = -radius - 1; dy <= radius + 1; ++dy)
     for (int dx = -radius - 1; dx <= radius + 1; ++dx) {
       const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
-      if (d <= radius + 1.5f) offsets.push_back({dx, dy, d});
+      if (d <= static_cast<float>(radius) + 1.5f) offsets.push_back({dx, dy, d});
     }
   std::stable_sort(offsets.begin(), offsets.end(),
                    [](const Offset& a, const Offset& b) { return a.distance < b.distance; });
@@ -42,7 +42,7 @@ std::vector<float> BorderCoverage(const SoftImage& motif, int radius) {
         const float a = motif.at(qx, qy)[3];
         if (a > 0.f) best = std::min(best, o.distance + 0.5f - a);
       }
-      coverage[static_cast<size_t>(y) * w + x] = std::clamp(radius + 0.5f - best, 0.f, 1.f);
+      coverage[static_cast<size_t>(y) * w + x] = std::clamp(static_cast<float>(radius) + 0.5f - best, 0.f, 1.f);
     }
   return coverage;
 }

@@ -31,8 +31,8 @@ int MoveTo(const FT_Vector* to, void* user) {
   auto* d = static_cast<Decomposer*>(user);
   if (d->open) d->steps.push_back({OutlineStep::kClose, 0, 0, 0, 0, 0, 0});
   d->steps.push_back({OutlineStep::kMove, double(to->x), double(to->y), 0, 0, 0, 0});
-  d->lastX = to->x;
-  d->lastY = to->y;
+  d->lastX = double(to->x);
+  d->lastY = double(to->y);
   d->open = true;
   return 0;
 }
@@ -40,21 +40,21 @@ int MoveTo(const FT_Vector* to, void* user) {
 int LineTo(const FT_Vector* to, void* user) {
   auto* d = static_cast<Decomposer*>(user);
   d->steps.push_back({OutlineStep::kLine, double(to->x), double(to->y), 0, 0, 0, 0});
-  d->lastX = to->x;
-  d->lastY = to->y;
+  d->lastX = double(to->x);
+  d->lastY = double(to->y);
   return 0;
 }
 
 int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
   auto* d = static_cast<Decomposer*>(user);
   // A quadratic curve as the equivalent cubic.
-  const double c1x = d->lastX + 2.0 / 3.0 * (control->x - d->lastX);
-  const double c1y = d->lastY + 2.0 / 3.0 * (control->y - d->lastY);
-  const double c2x = to->x + 2.0 / 3.0 * (control->x - to->x);
-  const double c2y = to->y + 2.0 / 3.0 * (control->y - to->y);
+  const double c1x = d->lastX + 2.0 / 3.0 * (double(control->x) - d->lastX);
+  const double c1y = d->lastY + 2.0 / 3.0 * (double(control->y) - d->lastY);
+  const double c2x = double(to->x) + 2.0 / 3.0 * double(control->x - to->x);
+  const double c2y = double(to->y) + 2.0 / 3.0 * double(control->y - to->y);
   d->steps.push_back({OutlineStep::kCurve, c1x, c1y, c2x, c2y, double(to->x), double(to->y)});
-  d->lastX = to->x;
-  d->lastY = to->y;
+  d->lastX = double(to->x);
+  d->lastY = double(to->y);
   return 0;
 }
 
@@ -62,8 +62,8 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
   auto* d = static_cast<Decomposer*>(user);
   d->steps.push_back({OutlineStep::kCurve, double(c1->x), double(c1->y), double(c2->x), double(c2->y),
                       double(to->x), double(to->y)});
-  d->lastX = to->x;
-  d->lastY = to->y;
+  d->lastX = double(to->x);
+  d->lastY = double(to->y);
   return 0;
 }
 
@@ -88,7 +88,7 @@ struct Lettering::Face {
     unitsPerEm = ft->units_per_EM;
     // The height of "H" centres text on its capitals.
     const unsigned h = FT_Get_Char_Index(ft, 'H');
-    if (h && !FT_Load_Glyph(ft, h, FT_LOAD_NO_SCALE)) capHeight = ft->glyph->metrics.height;
+    if (h && !FT_Load_Glyph(ft, h, FT_LOAD_NO_SCALE)) capHeight = double(ft->glyph->metrics.height);
   }
   ~Face() {
     hb_font_destroy(hbFont);

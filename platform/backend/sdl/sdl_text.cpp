@@ -51,7 +51,9 @@ class SdlTextFont final : public TextFont {
     result.coverage.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
     for (int y = 0; y < argb->h; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) result.coverage[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
+      // ARGB8888 keeps the alpha, which is the ink's coverage, in the top byte of each pixel word.
+      for (int x = 0; x < argb->w; ++x)
+        result.coverage[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
     }
     SDL_UnlockSurface(argb.get());
     return result;

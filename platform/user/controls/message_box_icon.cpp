@@ -49,8 +49,10 @@ float Coverage(Shape shape, int px, int py) {
   int inside = 0;
   for (int sy = 0; sy < 4; ++sy)
     for (int sx = 0; sx < 4; ++sx)
-      if (shape(px + (sx + 0.5f) / 4.0f, py + (sy + 0.5f) / 4.0f) <= 0) ++inside;
-  return inside / 16.0f;
+      if (shape(static_cast<float>(px) + (static_cast<float>(sx) + 0.5f) / 4.0f,
+                static_cast<float>(py) + (static_cast<float>(sy) + 0.5f) / 4.0f) <= 0)
+        ++inside;
+  return static_cast<float>(inside) / 16.0f;
 }
 
 struct Layer {

@@ -23,7 +23,7 @@ class AudioTest : public ::testing::Test {
   void ExpectBeepFromItsFirstSample(int64_t called) {
     int64_t beep = called - 30 * kMs;
     while (beep < m_audio.Frames() && m_audio.samples[2 * beep] == 0) ++beep;
-    EXPECT_NEAR(beep, called, 40 * kMs);
+    EXPECT_NEAR(double(beep), double(called), 40 * kMs);
     EXPECT_GT(m_audio.samples[2 * beep], 0.7 * 32767) << "not faded in, not cut";
     EXPECT_NEAR(m_audio.Frequency(beep, beep + 90 * kMs), 1000, 40);
     EXPECT_LT(m_audio.Rms(called - 200 * kMs, called - 30 * kMs), 1e-4) << "silent before it";
@@ -32,7 +32,7 @@ class AudioTest : public ::testing::Test {
   void ExpectNoteFrom(int64_t called) {
     int64_t note = m_audio.FirstSound(called - 30 * kMs);
     ASSERT_GE(note, 0) << "the note wakes the output";
-    EXPECT_NEAR(note, called, 40 * kMs);
+    EXPECT_NEAR(double(note), double(called), 40 * kMs);
     EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
   }
 

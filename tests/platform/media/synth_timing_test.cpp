@@ -83,7 +83,7 @@ TEST_F(SynthTimingTest, ATimedNoteSoundsAtItsDueTimePlusTheLatency) {
     size_t onset = 0;
     while (onset < heard.size() && std::fabs(heard[onset]) < 1e-3f) ++onset;
     ASSERT_LT(onset, heard.size()) << "the note sounds";
-    double expected = (wholeMs * kMs + platform::media::kOutputLatencyNs) / kNsPerFrame;
+    double expected = double(wholeMs * kMs + platform::media::kOutputLatencyNs) / kNsPerFrame;
     EXPECT_NEAR(static_cast<double>(onset), expected, 64) << "frames";
     Quieten(clockNs);
   }

@@ -76,7 +76,7 @@ TEST(MultimediaTimer, PeriodsComeInBatchesOnAnExactSchedule) {
   ASSERT_GE(calls.times.size(), 300u);
   // Every period, each seeing its own due time, exactly 1 ms after the last:
   // the schedule does not drift however late the thread wakes.
-  EXPECT_NEAR((calls.dueTimes[0] - set) / 1e6, 1.0, 0.5);
+  EXPECT_NEAR(double(calls.dueTimes[0] - set) / 1e6, 1.0, 0.5);
   int wakeUps = 1;
   for (size_t k = 1; k < calls.times.size(); ++k) {
     ASSERT_EQ(calls.dueTimes[k] - calls.dueTimes[k - 1], 1000000) << "period " << k;
@@ -102,7 +102,7 @@ TEST(MultimediaTimer, KillNeverWaitsButNoCallbackStartsAfterIt) {
   while (!calls.running) Sleep(1);
   int64_t before = MonotonicNs();
   EXPECT_EQ(timeKillEvent(id), TIMERR_NOERROR);
-  EXPECT_LT((MonotonicNs() - before) / 1e6, 20.0) << "the running callback is not waited for";
+  EXPECT_LT(double(MonotonicNs() - before) / 1e6, 20.0) << "the running callback is not waited for";
   // The callback that was running may still finish; none may start after it.
   while (calls.running) Sleep(1);
   int countAtKill = calls.count;
@@ -117,7 +117,7 @@ TEST(MultimediaTimer, OneShotFiresOnce) {
   ASSERT_NE(id, 0u);
   Sleep(60);
   ASSERT_EQ(calls.count, 1);
-  EXPECT_GE((calls.times[0] - start) / 1e6, 15.0);
+  EXPECT_GE(double(calls.times[0] - start) / 1e6, 15.0);
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
 }
 

@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, Conversion,
                                            Rates{48000, 44100}, Rates{44100, 22050},
                                            // no small common measure: more phases than the filter keeps
                                            Rates{22051, 44100}, Rates{48001, 44100}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.from) + "to" + std::to_string(info.param.to);
+                         [](const auto& instance) {
+                           return std::to_string(instance.param.from) + "to" + std::to_string(instance.param.to);
                          });
 
 TEST(WaveFile, EqualRatesCopyTheSamplesAndChannelsStayApart) {

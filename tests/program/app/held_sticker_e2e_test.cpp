@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Interruption{"HoldingThenPageUp", true, "Prior", 8},
                       Interruption{"PlacingThenDown", false, "Down", 2}, Interruption{"HoldingThenDown", true, "Down", 2},
                       Interruption{"PlacingThenInfo", false, "i", 0}, Interruption{"HoldingThenInfo", true, "i", 0}),
-    [](const ::testing::TestParamInfo<Interruption>& info) { return std::string{info.param.name}; });
+    [](const ::testing::TestParamInfo<Interruption>& instance) { return std::string{instance.param.name}; });
 
 // Another application's window, gone with the object.
 class OtherApplication {

@@ -42,7 +42,8 @@ std::vector<float> Effect(const std::string& file, int& rate) {
 
 std::vector<double> Envelope(const std::vector<float>& samples, size_t begin, double samplesPerWindow) {
   std::vector<double> envelope;
-  for (double start = static_cast<double>(begin); start + samplesPerWindow <= samples.size(); start += samplesPerWindow) {
+  const double end = static_cast<double>(samples.size());
+  for (double start = static_cast<double>(begin); start + samplesPerWindow <= end; start += samplesPerWindow) {
     double sum = 0;
     size_t from = static_cast<size_t>(start);
     size_t to = static_cast<size_t>(start + samplesPerWindow);

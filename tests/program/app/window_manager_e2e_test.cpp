@@ -237,6 +237,6 @@ TEST_P(UnderWindowManager, TheSongFollowsEverySwitchAndASecondStartBringsTheAlbu
 INSTANTIATE_TEST_SUITE_P(Managers, UnderWindowManager,
                          ::testing::Values(Manager{"openbox", {"openbox"}},
                                            Manager{"mutter", {"mutter", "--x11", "--replace"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace

@@ -167,9 +167,9 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
 
   // Each step changes the screen: the next comes when it has settled.
   auto step = [&](const std::function<void()>& act) {
-    const e2e::Screen before = person.Look();
+    const e2e::Screen settled = person.Look();
     act();
-    person.WaitForChange(before);
+    person.WaitForChange(settled);
   };
   {  // Ann's first start, with the first-use help of a new sticker and of moving it.
     auto run = Run(*display, ann);

@@ -90,7 +90,7 @@ TEST(SoundEffects, ArePcmMono22kHz8BitOfTheirLengthsAndSoft) {
     EXPECT_EQ(w.byteRate, 22050u) << name;
     EXPECT_EQ(w.blockAlign, 1u) << name;
     EXPECT_EQ(w.bits, 8u) << name;
-    EXPECT_NEAR(w.samples.size() / 22050.0, seconds, 0.5 / 22050 + 1e-9) << name;
+    EXPECT_NEAR(static_cast<double>(w.samples.size()) / 22050.0, seconds, 0.5 / 22050 + 1e-9) << name;
     ASSERT_FALSE(w.samples.empty());
     // soft: well short of full scale, with no click at either end
     int loudest = 0;

@@ -179,11 +179,11 @@ TEST(Song, LastsUnderTwoMinutesAndLoopsOnABarLine) {
   int64_t tick = 0;
   uint32_t tempo = 500000;
   for (const auto& [at, next] : s.tracks[0].tempos) {
-    seconds += (at - tick) * tempo / 1e6 / s.division;
+    seconds += static_cast<double>((at - tick) * tempo) / 1e6 / s.division;
     tick = at;
     tempo = next;
   }
-  seconds += (end - tick) * tempo / 1e6 / s.division;
+  seconds += static_cast<double>((end - tick) * tempo) / 1e6 / s.division;
   EXPECT_GE(seconds, 40.0);
   EXPECT_LE(seconds, 90.0);
 }
