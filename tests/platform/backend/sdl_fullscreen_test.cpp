@@ -261,6 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1500, 450}, {1023, 384}}}},
         ScreenCase{"same_1024x768", 1024, 768, RECT{0, 0, 1024, 768}, 60, {319, 419},
                    {{{300, 400}, {300, 400}}, {{0, 0}, {0, 0}}, {{1023, 767}, {1023, 767}}}}),
-    [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScreenCase>& screen) { return std::string(screen.param.name); });
 
 }  // namespace
