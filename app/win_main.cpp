@@ -9,9 +9,9 @@
 #include "music/midi_manager.h"
 #include "pages/corner_pieces.h"
 #include "pages/page_counter.h"
-#include "screens/file_catalogue.h"
 #include "settings/album_settings.h"
 #include "settings/dialog_template.h"
+#include "settings/file_catalogue.h"
 #include "settings/log.h"
 
 namespace {

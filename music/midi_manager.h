@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 struct MIDI_SONG {
   std::string fullPath;          // the current directory, a backslash, the file name

@@ -8,7 +8,7 @@
 #include "pages/file_manager.h"
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 #include "settings/log.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "pages/page_counter.h"
 
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string_view>
 
-#include "app/screen_size.h"
 #include "pages/anim_doc.h"
 #include "pages/binary_in_file.h"
 #include "pages/binary_out_file.h"
@@ -18,12 +17,15 @@ namespace {
 const char* const SaveFileMagic = "GUMLEAF5";
 constexpr int32_t SaveFileVersion = 1280;
 
-// Wherever the child drops a sticker, the pointer lies on the screen at the
-// sticker's centre, so its corner is within a screen's size of the page's
-// corner. A record outside that is damaged: it is dropped, as its sums with
-// the picture's size could overflow.
+// Wherever the child drops a sticker, the pointer lies on the 1024 x 768
+// screen at the sticker's centre, so its corner is within that much of the
+// page's corner. A record outside that is damaged: it is dropped, as its sums
+// with the picture's size could overflow.
+constexpr int32_t FarthestCornerX = 1024;
+constexpr int32_t FarthestCornerY = 768;
+
 bool PlaceableOnPage(int32_t x, int32_t y) {
-  return -ScreenWidth <= x && x <= ScreenWidth && -ScreenHeight <= y && y <= ScreenHeight;
+  return -FarthestCornerX <= x && x <= FarthestCornerX && -FarthestCornerY <= y && y <= FarthestCornerY;
 }
 
 bool IsReadFailure(std::string_view text) { return text == "file read failed"; }

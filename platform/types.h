@@ -8,8 +8,6 @@
 
 #define WINAPI
 #define CALLBACK
-#define APIENTRY
-#define CONST const
 
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
@@ -85,7 +83,6 @@ typedef HANDLE HGLOBAL;
 #define LOWORD(x) ((WORD)((DWORD_PTR)(x) & 0xFFFF))
 #define HIWORD(x) ((WORD)(((DWORD_PTR)(x) >> 16) & 0xFFFF))
 #define LOBYTE(x) ((BYTE)((DWORD_PTR)(x) & 0xFF))
-#define HIBYTE(x) ((BYTE)(((DWORD_PTR)(x) >> 8) & 0xFF))
 #define MAKELONG(lo, hi) ((LONG)(((WORD)((DWORD_PTR)(lo) & 0xFFFF)) | ((DWORD)((WORD)((DWORD_PTR)(hi) & 0xFFFF))) << 16))
 #define MAKEWPARAM(lo, hi) ((WPARAM)(DWORD)MAKELONG(lo, hi))
 #define MAKELPARAM(lo, hi) ((LPARAM)(DWORD)MAKELONG(lo, hi))
@@ -101,8 +98,6 @@ typedef HANDLE HGLOBAL;
 #define MAKEINTRESOURCEA(i) ((LPSTR)((ULONG_PTR)((WORD)(i))))
 #define MAKEINTRESOURCE MAKEINTRESOURCEA
 #define IS_INTRESOURCE(p) ((((ULONG_PTR)(p)) >> 16) == 0)
-
-#define MAX_PATH 260
 
 typedef struct tagRECT {
   LONG left;

@@ -1,5 +1,6 @@
 // The one header through which the program reaches its system services: the
-// Win32 subset that this layer implements, area by area.
+// Win32 subset that this layer implements, area by area, and what the layer
+// adds to Win32 for a Linux host.
 #pragma once
 
 #include "platform/types.h"
@@ -11,3 +12,4 @@
 #include "platform/user/user.h"
 #include "platform/user/controls/controls.h"
 #include "platform/display/display.h"
+#include "platform/win32_extensions.h"

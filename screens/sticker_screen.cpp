@@ -4,7 +4,7 @@
 #include "app/command_ids.h"
 #include "pages/page_counter.h"
 #include "screens/control_draw_rule.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/screen_size.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "settings/file_check.h"
 
 #include "pages/binary_in_file.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 void CFileCheck::Test(const char* name) {
   m_fullPath = m_directory + name;

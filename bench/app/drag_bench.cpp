@@ -9,8 +9,8 @@
 #include "pages/corner_pieces.h"
 #include "pages/sprite.h"
 #include "platform/backend/headless/headless.h"
-#include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "settings/file_catalogue.h"
 #include "settings/initialization.h"
 
 namespace {

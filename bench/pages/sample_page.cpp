@@ -7,8 +7,8 @@
 
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
-#include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "settings/file_catalogue.h"
 
 namespace sample {
 namespace {

@@ -13,8 +13,8 @@
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
 #include "platform/backend/headless/headless.h"
-#include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "settings/file_catalogue.h"
 #include "tests/support/g5_picture.h"
 
 namespace {

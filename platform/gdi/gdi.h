@@ -4,27 +4,18 @@
 
 #include "platform/types.h"
 
-// Raster operations. Only SRCCOPY is carried out; the others are refused.
+// Raster operations: only SRCCOPY is carried out, any other is refused.
 #define SRCCOPY 0x00CC0020
-#define SRCPAINT 0x00EE0086
-#define SRCAND 0x008800C6
-#define SRCINVERT 0x00660046
-#define BLACKNESS 0x00000042
-#define WHITENESS 0x00FF0062
 
 // Stretch modes. Every mode stretches by nearest neighbour here.
 #define BLACKONWHITE 1
-#define WHITEONBLACK 2
 #define COLORONCOLOR 3
 #define HALFTONE 4
 
 #define DIB_RGB_COLORS 0
-#define DIB_PAL_COLORS 1
 
 #define BI_RGB 0
 #define BI_RLE8 1
-#define BI_RLE4 2
-#define BI_BITFIELDS 3
 
 // Background modes.
 #define TRANSPARENT 1
@@ -37,7 +28,6 @@
 #define DKGRAY_BRUSH 3
 #define BLACK_BRUSH 4
 #define NULL_BRUSH 5
-#define HOLLOW_BRUSH NULL_BRUSH
 #define WHITE_PEN 6
 #define BLACK_PEN 7
 #define NULL_PEN 8
@@ -57,7 +47,6 @@
 #define RASTERCAPS 38
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
-#define SIZEPALETTE 104
 #define PHYSICALWIDTH 110
 #define PHYSICALHEIGHT 111
 #define PHYSICALOFFSETX 112
@@ -78,11 +67,8 @@
 // Brush styles (LOGBRUSH.lbStyle).
 #define BS_SOLID 0
 #define BS_NULL 1
-#define BS_HOLLOW BS_NULL
 
 #define CLR_INVALID 0xFFFFFFFF
-#define GDI_ERROR 0xFFFFFFFF
-#define HGDI_ERROR ((HANDLE)(LONG_PTR)-1)
 
 // Structures keep the Win32 field order; 2-byte packing only where the file
 // format demands it.
@@ -190,8 +176,3 @@ COLORREF GetBkColor(HDC hdc);
 // what is there with TRANSPARENT. (x, y) is the top-left of the text's line.
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int length);
 BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int length, LPSIZE size);
-
-#define LoadBitmap LoadBitmapA
-#define TextOut TextOutA
-#define GetTextExtentPoint32 GetTextExtentPoint32A
-#define GetObject GetObjectA

@@ -8,6 +8,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/win32_extensions.h"
 
 using platform::kernel::ErrorFromErrno;
 

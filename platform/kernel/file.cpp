@@ -9,6 +9,7 @@
 
 #include "platform/kernel/file_object.h"
 #include "platform/kernel/kernel.h"
+#include "platform/win32_extensions.h"
 
 using platform::kernel::ErrorFromErrno;
 using platform::kernel::FileObject;

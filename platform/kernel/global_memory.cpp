@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/common/handle_table.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/kernel/kernel.h"
 
 namespace platform::kernel {

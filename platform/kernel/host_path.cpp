@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/kernel/kernel.h"
+#include "platform/win32_extensions.h"
 
 std::string ToHostPath(std::string_view path) {
   std::string host{path};

@@ -19,6 +19,8 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/runtime_directory.h"
+#include "platform/win32_extensions.h"
 
 using platform::kernel::ErrorFromErrno;
 
@@ -100,7 +102,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
     SetLastError(lockName.empty() ? ERROR_INVALID_NAME : ERROR_FILENAME_EXCED_RANGE);
     return nullptr;
   }
-  std::string directory = PrivateRuntimeDirectory();
+  std::string directory = platform::kernel::PrivateRuntimeDirectory();
   if (directory.empty()) return nullptr;
 
   // The folder's own lock keeps a newcomer out while a first holder is

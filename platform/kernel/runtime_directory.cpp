@@ -17,6 +17,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_object.h"
+#include "platform/kernel/runtime_directory.h"
 #include "platform/kernel/testing.h"
 
 using platform::kernel::ErrorFromErrno;
@@ -52,7 +53,7 @@ void Report(const std::string& path, const std::string& problem) {
 
 }  // namespace
 
-std::string PrivateRuntimeDirectory() {
+std::string platform::kernel::PrivateRuntimeDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string path;
   {

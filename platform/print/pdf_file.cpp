@@ -13,6 +13,7 @@
 #include <random>
 
 #include "platform/kernel/kernel.h"
+#include "platform/win32_extensions.h"
 
 namespace platform::print {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/print/device_mode.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer_device.h"
+#include "platform/win32_extensions.h"
 
 namespace platform::print {
 namespace {

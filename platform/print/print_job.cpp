@@ -3,6 +3,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/print/device_mode.h"
 #include "platform/print/printer_device.h"
+#include "platform/win32_extensions.h"
 
 using namespace platform::print;
 

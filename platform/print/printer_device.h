@@ -29,9 +29,8 @@ class PrinterDevice : public gdi::RasterDevice {
   int EndDoc();
   int AbortDoc();
 
-  const Destination& GetDestination() const { return m_destination; }
   short Orientation() const { return m_orientation; }
-  // Where the last "Save as PDF" went.
+  // Where the last "Save as PDF" went (for the tests).
   const std::string& SavedPath() const { return m_savedPath; }
 
  private:

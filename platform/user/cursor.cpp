@@ -248,4 +248,3 @@ int ShowCursor(BOOL show) {
 }
 
 BOOL DestroyCursor(HCURSOR cursor) { return DestroyCursorObject(cursor) ? TRUE : FALSE; }
-BOOL DestroyIcon(HICON icon) { return DestroyCursorObject(icon) ? TRUE : FALSE; }

@@ -152,8 +152,6 @@ HWND GetFocus() { return FindWindowRecord(focusWindow) ? focusWindow : nullptr; 
 
 HWND GetActiveWindow() { return appActive && FindWindowRecord(activeWindow) ? activeWindow : nullptr; }
 
-HWND GetForegroundWindow() { return GetActiveWindow(); }
-
 BOOL SetForegroundWindow(HWND hwnd) {
   if (!FindWindowRecord(hwnd)) {
     if (IsRemoteWindowHandle(hwnd)) return RemoteSetForegroundWindow(hwnd);

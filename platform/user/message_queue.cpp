@@ -39,7 +39,6 @@ struct Queue {
   std::atomic<uint64_t> nextSerial{1};
   uint64_t seenSerial{0};
   std::atomic<std::thread::id> uiThread{};
-  DWORD lastMessageTime{0};
 };
 
 // Never destroyed: the thread that carries out other processes' requests is
@@ -113,7 +112,6 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
         q.posted.erase(it);
         q.NotePosted();
       }
-      q.lastMessageTime = msg.time;
       return true;
     }
     if (q.quit) {
@@ -147,7 +145,6 @@ bool Look(MSG& msg, HWND filter, UINT min, UINT max, bool remove) {
     q.input.pop_front();
     if (!CompleteInputRemoval(record, candidate)) continue;
     msg = candidate;
-    q.lastMessageTime = msg.time;
     return true;
   }
 
@@ -290,7 +287,6 @@ BOOL WaitMessage() {
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg || !msg->hwnd) return 0;
   if (!FindWindowRecord(msg->hwnd)) return 0;
-  TheQueue().lastMessageTime = msg->time;
   return CallProcedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
@@ -314,5 +310,3 @@ DWORD GetTickCount() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<DWORD>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
-
-DWORD GetMessageTime() { return TheQueue().lastMessageTime; }

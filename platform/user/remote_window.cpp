@@ -14,6 +14,7 @@
 
 #include "platform/common/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/runtime_directory.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/remote_window.h"
 #include "platform/user/window.h"
@@ -151,7 +152,7 @@ bool Ask(const std::string& path, const Request& request, int32_t& result) {
 }
 
 BOOL Forward(HWND hwnd, Operation operation, int32_t argument) {
-  std::string directory = ::PrivateRuntimeDirectory();
+  std::string directory = kernel::PrivateRuntimeDirectory();
   Request request{kMagic, static_cast<uint32_t>(operation), TokenOf(hwnd), argument};
   if (!directory.empty()) {
     std::string own = std::string(kPrefix) + std::to_string(getpid()) + ".sock";
@@ -187,7 +188,7 @@ BOOL RemoteEnableWindow(HWND hwnd, BOOL enable) { return Forward(hwnd, Operation
 void StartWindowRequestListener() {
   Listener& listener = TheListener();
   if (listener.fd >= 0) return;
-  std::string directory = ::PrivateRuntimeDirectory();
+  std::string directory = kernel::PrivateRuntimeDirectory();
   if (directory.empty()) return;
   std::string path = SocketPath(directory, getpid());
   sockaddr_un address;

@@ -38,28 +38,21 @@
 #define WM_NCDESTROY 0x0082
 #define WM_NCCALCSIZE 0x0083
 #define WM_NCHITTEST 0x0084
-#define WM_NCPAINT 0x0085
 #define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
-#define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
-#define WM_KEYLAST 0x0109
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
-#define WM_TIMER 0x0113
 #define WM_ENTERIDLE 0x0121
 #define WM_CTLCOLORMSGBOX 0x0132
-#define WM_CTLCOLOREDIT 0x0133
-#define WM_CTLCOLORLISTBOX 0x0134
 #define WM_CTLCOLORBTN 0x0135
 #define WM_CTLCOLORDLG 0x0136
-#define WM_CTLCOLORSCROLLBAR 0x0137
 #define WM_CTLCOLORSTATIC 0x0138
 #define WM_MOUSEFIRST 0x0200
 #define WM_MOUSEMOVE 0x0200
@@ -75,7 +68,6 @@
 #define WM_MOUSELAST 0x0209
 #define WM_PARENTNOTIFY 0x0210
 #define WM_CAPTURECHANGED 0x0215
-#define WM_MOUSEHOVER 0x02A1
 #define WM_MOUSELEAVE 0x02A3
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -83,40 +75,25 @@
 #define SC_CLOSE 0xF060
 
 // ---- Window and class styles ----------------------------------------------
-#define WS_OVERLAPPED 0x00000000L
 #define WS_POPUP 0x80000000L
 #define WS_CHILD 0x40000000L
-#define WS_MINIMIZE 0x20000000L
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
 #define WS_CLIPSIBLINGS 0x04000000L
 #define WS_CLIPCHILDREN 0x02000000L
 #define WS_MAXIMIZE 0x01000000L
 #define WS_CAPTION 0x00C00000L
-#define WS_BORDER 0x00800000L
-#define WS_DLGFRAME 0x00400000L
-#define WS_VSCROLL 0x00200000L
-#define WS_HSCROLL 0x00100000L
 #define WS_SYSMENU 0x00080000L
 #define WS_THICKFRAME 0x00040000L
-#define WS_GROUP 0x00020000L
 #define WS_TABSTOP 0x00010000L
 #define WS_MINIMIZEBOX 0x00020000L
-#define WS_MAXIMIZEBOX 0x00010000L
 #define WS_OVERLAPPEDWINDOW 0x00CF0000L
-#define WS_POPUPWINDOW 0x80880000L
 
-#define WS_EX_DLGMODALFRAME 0x00000001L
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
-#define WS_EX_TOPMOST 0x00000008L
-#define WS_EX_TRANSPARENT 0x00000020L
-#define WS_EX_CONTROLPARENT 0x00010000L
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
-#define CS_OWNDC 0x0020
-#define CS_CLASSDC 0x0040
 #define CS_PARENTDC 0x0080
 #define CS_SAVEBITS 0x0800
 
@@ -135,24 +112,19 @@
 
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
 #define SW_SHOWMINNOACTIVE 7
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
 
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004
 #define SWP_NOREDRAW 0x0008
 #define SWP_NOACTIVATE 0x0010
-#define SWP_FRAMECHANGED 0x0020
 #define SWP_SHOWWINDOW 0x0040
 #define SWP_HIDEWINDOW 0x0080
 
@@ -166,14 +138,10 @@
 
 #define MA_ACTIVATE 1
 #define MA_ACTIVATEANDEAT 2
-#define MA_NOACTIVATE 3
 #define MA_NOACTIVATEANDEAT 4
 
 #define HTERROR (-2)
-#define HTTRANSPARENT (-1)
-#define HTNOWHERE 0
 #define HTCLIENT 1
-#define HTCAPTION 2
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -188,15 +156,10 @@
 #define MK_SHIFT 0x0004
 #define MK_CONTROL 0x0008
 #define MK_MBUTTON 0x0010
-#define MK_XBUTTON1 0x0020
-#define MK_XBUTTON2 0x0040
 
-#define TME_HOVER 0x00000001
 #define TME_LEAVE 0x00000002
-#define TME_NONCLIENT 0x00000010
 #define TME_QUERY 0x40000000
 #define TME_CANCEL 0x80000000
-#define HOVER_DEFAULT 0xFFFFFFFF
 
 #define VK_LBUTTON 0x01
 #define VK_RBUTTON 0x02
@@ -236,17 +199,12 @@
 // ---- Queue ----------------------------------------------------------------
 #define PM_NOREMOVE 0x0000
 #define PM_REMOVE 0x0001
-#define PM_NOYIELD 0x0002
 
 // ---- Cursors, icons, images ------------------------------------------------
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
-#define LR_DEFAULTCOLOR 0x0000
 #define LR_LOADFROMFILE 0x0010
-#define LR_DEFAULTSIZE 0x0040
-#define LR_CREATEDIBSECTION 0x2000
-#define LR_SHARED 0x8000
 
 #define IDC_ARROW MAKEINTRESOURCE(32512)
 #define IDC_IBEAM MAKEINTRESOURCE(32513)
@@ -257,8 +215,6 @@
 #define IDC_HAND MAKEINTRESOURCE(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
 #define IDC_HELP MAKEINTRESOURCE(32651)
-#define IDI_APPLICATION MAKEINTRESOURCE(32512)
-
 
 // ---- Structures -------------------------------------------------------------
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -357,7 +313,6 @@ BOOL IsIconic(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);
 BOOL SetForegroundWindow(HWND hwnd);
-HWND GetForegroundWindow();
 HWND GetActiveWindow();
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
@@ -367,12 +322,10 @@ int GetSystemMetrics(int index);
 
 // Window longs. GWL_WNDPROC values are small tokens that stand for procedures
 // (a 32-bit LONG cannot hold a 64-bit code address): pass them back through
-// SetWindowLongA or call them with CallWindowProcA. A procedure itself may be
-// given as WNDPROC or as its LONG_PTR value.
+// SetWindowLongA or call them with CallWindowProcA. How a procedure itself is
+// given is in platform/win32_extensions.h.
 LONG GetWindowLongA(HWND hwnd, int index);
 LONG SetWindowLongA(HWND hwnd, int index, LONG value);
-LONG SetWindowLongA(HWND hwnd, int index, LONG_PTR value);
-LONG SetWindowLongA(HWND hwnd, int index, WNDPROC procedure);
 LRESULT CallWindowProcA(WNDPROC procedure, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -391,7 +344,6 @@ void PostQuitMessage(int exitCode);
 // Suspends the calling thread; on the UI thread it first shows what was drawn.
 void Sleep(DWORD milliseconds);
 DWORD GetTickCount();
-DWORD GetMessageTime();
 
 // ---- Painting ------------------------------------------------------------
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
@@ -422,4 +374,3 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL DestroyCursor(HCURSOR cursor);
-BOOL DestroyIcon(HICON icon);

@@ -7,6 +7,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/user/message_queue.h"
 #include "platform/user/window.h"
+#include "platform/win32_extensions.h"
 
 namespace platform::user {
 namespace {

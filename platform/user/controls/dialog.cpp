@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/backend/text.h"
+#include "platform/kernel/global_memory.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/window.h"
 #include "platform/user/window_table.h"
@@ -287,10 +288,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
   ShowWindow(dialog, SW_HIDE);
   if (owner && IsWindow(owner) && IsWindowVisible(owner)) user::ActivateWindow(owner, false);
   return TRUE;
-}
-
-LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DialogWndProc(dialog, message, wParam, lParam);
 }
 
 LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }

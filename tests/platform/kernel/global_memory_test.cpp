@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/kernel/global_memory.h"
 #include "platform/win32.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/runtime_directory.h"
 #include "platform/kernel/testing.h"
 #include "platform/win32.h"
 #include "tests/support/scratch_directory.h"
@@ -246,20 +247,20 @@ TEST_F(MutexTest, PrefixedNamesMeetAndPathLikeNamesAreRefused) {
 
 TEST_F(MutexTest, PrivateDirectoryIsTheUsersOwnOrRefused) {
   fs::path expected = m_runtime / "gumleaf";
-  EXPECT_EQ(PrivateRuntimeDirectory(), expected.string());
+  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), expected.string());
   struct stat status {};
   ASSERT_EQ(stat(expected.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
 
   chmod(expected.c_str(), 0755);
-  EXPECT_EQ(PrivateRuntimeDirectory(), "") << "readable by others";
+  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), "") << "readable by others";
   EXPECT_EQ(CreateMutexA(nullptr, FALSE, kName), nullptr);
   fs::remove(expected);
 
   fs::create_directory(m_runtime / "elsewhere");
   chmod((m_runtime / "elsewhere").c_str(), 0700);
   fs::create_directory_symlink(m_runtime / "elsewhere", expected);
-  EXPECT_EQ(PrivateRuntimeDirectory(), "") << "a symlink in its place";
+  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), "") << "a symlink in its place";
 }
 
 // Without $XDG_RUNTIME_DIR the folder goes under a shared root (/tmp), where
@@ -281,7 +282,7 @@ class FallbackRuntimeTest : public MutexTest {
 
 TEST_F(FallbackRuntimeTest, TheFolderIsMadeThereClosedToOthers) {
   fs::path expected = FolderUnder(m_runtime);
-  EXPECT_EQ(PrivateRuntimeDirectory(), expected.string());
+  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), expected.string());
   struct stat status {};
   ASSERT_EQ(lstat(expected.c_str(), &status), 0);
   EXPECT_TRUE(S_ISDIR(status.st_mode));
@@ -363,7 +364,7 @@ TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
     SetLastError(0);
     EXPECT_EQ(CreateMutexA(nullptr, TRUE, kName), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(PrivateRuntimeDirectory(), "");
+    EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), "");
     std::string told = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(told, "gumleaf: the single-instance guard is off: " + at.string() + " " + plant.reason + "\n");

@@ -10,6 +10,7 @@
 #include "platform/print/destinations.h"
 #include "platform/print/pdf_file.h"
 #include "platform/print/printer_device.h"
+#include "platform/print/testing.h"
 #include "platform/win32.h"
 #include "tests/support/print_environment.h"
 
@@ -174,9 +175,7 @@ TEST_F(PrinterDC, SaveAsPdfWritesALandscapePageWithTheStretchedPicture) {
   ASSERT_NE(dc, nullptr);
   std::time_t before = std::time(nullptr);
   ASSERT_GT(PrintPicturePage(dc, "Gumleaf: Printing"), 0);
-  auto* printer = platform::print::PrinterOfDC(dc);
-  ASSERT_NE(printer, nullptr);
-  std::filesystem::path saved = printer->SavedPath();
+  std::filesystem::path saved = platform::print::testing::SavedPdfPath(dc);
   DeleteDC(dc);
 
   std::vector<std::string> files = FilesIn(Documents());

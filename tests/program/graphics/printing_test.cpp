@@ -8,7 +8,7 @@
 #include "graphics/off_screen_buffer_view.h"
 #include "graphics/printer.h"
 #include "platform/backend/headless/headless.h"
-#include "platform/print/printer_device.h"
+#include "platform/print/testing.h"
 #include "tests/support/album_directory.h"
 #include "tests/support/g5_picture.h"
 #include "tests/support/print_environment.h"
@@ -21,20 +21,10 @@ using test::PixelOf;
 constexpr COLORREF Black = RGB(0, 0, 0);
 constexpr COLORREF White = RGB(255, 255, 255);
 
-// A printer DC whose printable area is exactly width x height pixels
-// (hundredths of a millimetre at 254 dpi are tenths of a pixel).
-HDC PrinterOfSize(int width, int height) {
-  platform::print::Destination pdf{"Save as PDF", "Save as PDF", true, true};
-  platform::print::Paper paper;
-  paper.width = width * 10;
-  paper.length = height * 10;
-  paper.dpiX = paper.dpiY = 254;
-  return platform::print::CreatePrinterDC(pdf, paper, DMORIENT_PORTRAIT);
-}
+using platform::print::testing::CreatePdfPrinterDC;
 
 COLORREF PrinterPixel(HDC dc, int x, int y) {
-  platform::gdi::Surface* raster = platform::print::PrinterOfDC(dc)->Raster();
-  uint32_t p = raster->pixels[static_cast<size_t>(y) * (raster->pitch / 4) + x];
+  uint32_t p = platform::print::testing::PagePixel(dc, x, y);
   return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
 }
 
@@ -51,7 +41,7 @@ TEST(PlacePage, ThreeQuartersOfThePrintableWidthCentredWithTheFramesProportions)
       {4960, 3508, {620, 456, 3720, 2596}},
   };
   for (const Case& c : cases) {
-    HDC dc = PrinterOfSize(c.pageWidth, c.pageHeight);
+    HDC dc = CreatePdfPrinterDC(c.pageWidth, c.pageHeight);
     ASSERT_EQ(GetDeviceCaps(dc, HORZRES), c.pageWidth);
     ASSERT_EQ(GetDeviceCaps(dc, VERTRES), c.pageHeight);
     RECT r{0, 0, 848, 592};
@@ -67,7 +57,7 @@ TEST(DrawToPrinter, FramesThePageWithCurvedCornersAndPaintsTheBackBuffersCorners
   CMemoryDIB model(W, H);
   GreenView view;
   ASSERT_EQ(view.CreateBuffer(nullptr, model), 1);
-  HDC dc = PrinterOfSize(W + 4, H + 4);
+  HDC dc = CreatePdfPrinterDC(W + 4, H + 4);
   DOCINFOA doc{DOCINFOA_WIN32_SIZE, "Frame", nullptr, nullptr, 0};
   ASSERT_GT(StartDocA(dc, &doc), 0);
   ASSERT_GT(StartPage(dc), 0);

@@ -14,7 +14,7 @@
 #include "pages/binary_out_file.h"
 #include "pages/page_counter.h"
 #include "pages/sprite.h"
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 #include "tests/support/album_directory.h"
 #include "tests/support/g5_picture.h"
 #include "tests/support/save_files.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/win32.h"
-#include "screens/file_catalogue.h"
 #include "settings/directories.h"
+#include "settings/file_catalogue.h"
 #include "tests/support/album_directory.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/win32.h"
-#include "screens/file_catalogue.h"
 #include "settings/dialog_template.h"
+#include "settings/file_catalogue.h"
 #include "settings/first_use_help.h"
 #include "settings/initialization.h"
 #include "settings/startup_files.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 namespace {
 

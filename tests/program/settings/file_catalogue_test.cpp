@@ -1,4 +1,4 @@
-#include "screens/file_catalogue.h"
+#include "settings/file_catalogue.h"
 
 #include <gtest/gtest.h>
 
