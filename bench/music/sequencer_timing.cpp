@@ -5,12 +5,11 @@
 //   sequencer_timing device FILE                    plays FILE to a recording device on the real
 //                                                   timer; message times against their ideal times
 //   sequencer_timing audio FILE SECONDS             plays FILE through the software synthesiser,
-//                                                   then prints "block FIRST_FRAME START_NS" for
-//                                                   every block the mixer rendered
-//   sequencer_timing onsets RAW BLOCKS FILE         note onsets in a 44.1 kHz 16-bit stereo raw
-//                                                   recording (BLOCKS: those lines, or none for a
-//                                                   rendering whose frames are its clock): the
-//                                                   intervals between them against FILE's own
+//                                                   then prints how fast the driver took frames
+//   sequencer_timing onsets RAW FILE                note onsets in a 44.1 kHz 16-bit stereo raw
+//                                                   recording, its frames counted as the time
+//                                                   they are heard at: the intervals between
+//                                                   them against FILE's own
 #include <time.h>
 
 #include <algorithm>
@@ -280,38 +279,27 @@ int Audio(const std::string& path, double seconds) {
   MIDI_SEQUENCER sequencer;
   sequencer.OpenOutput();
   while (!hooks::SynthesiserReady()) std::this_thread::sleep_for(std::chrono::milliseconds{10});
-  hooks::NoteMixedBlocks();
+  int64_t framesBefore = hooks::RenderedFrames();
+  auto wallBefore = std::chrono::steady_clock::now();
   sequencer.PlaySong(path.c_str());
   std::this_thread::sleep_for(std::chrono::milliseconds{static_cast<int64_t>(seconds * 1000)});
+  double frames = static_cast<double>(hooks::RenderedFrames() - framesBefore);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+  // The song's end is heard once the driver has taken its frames.
+  const int64_t songFrames = static_cast<int64_t>((seconds + 0.1) * 44100);
+  for (auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds{static_cast<int64_t>(seconds)};
+       hooks::RenderedFrames() - framesBefore < songFrames && std::chrono::steady_clock::now() < giveUp;)
+    std::this_thread::sleep_for(std::chrono::milliseconds{1});
   sequencer.StopSong();
   std::this_thread::sleep_for(std::chrono::milliseconds{100});
-  // SDL's disk driver keeps its pace only roughly: each block's place on the
-  // clock maps the recording back onto the time that placed its sounds.
-  for (const auto& block : hooks::MixedBlocks())
-    std::printf("block %lld %lld\n", static_cast<long long>(block.firstFrame), static_cast<long long>(block.startNs));
+  // A driver slower than the wall clock hears the song later, not faster:
+  // the shortfall is the latency the run gathered.
+  std::printf("the driver took %.1f s of frames in %.1f s (%.2f %% of real time)\n", frames / 44100, wall,
+              100 * frames / 44100 / wall);
   return 0;
 }
 
-// Frame to milliseconds, through "block FIRST_FRAME START_NS" lines if there are any.
-struct FrameClock {
-  std::vector<std::pair<double, double>> blocks;  // first frame, ms
-  explicit FrameClock(const std::string& path) {
-    std::ifstream in(path);
-    std::string word;
-    double frame, ns;
-    while (in >> word >> frame >> ns)
-      if (word == "block" && (blocks.empty() || frame > blocks.back().first)) blocks.push_back({frame, ns / 1e6});
-  }
-  double Ms(double frame) const {
-    auto after = std::upper_bound(blocks.begin(), blocks.end(), std::make_pair(frame, 1e300));
-    if (after == blocks.begin()) return frame * 1000.0 / 44100;
-    auto block = after - 1;
-    return block->second + (frame - block->first) * 1000.0 / 44100;
-  }
-};
-
-int Onsets(const std::string& rawPath, const std::string& clockPath, const std::string& songPath) {
-  FrameClock frameClock{clockPath};
+int Onsets(const std::string& rawPath, const std::string& songPath) {
   const int64_t start = 0;
   std::ifstream in(rawPath, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -326,7 +314,7 @@ int Onsets(const std::string& rawPath, const std::string& clockPath, const std::
   int64_t quiet = 0;
   for (int64_t i = start; i < frames; ++i) {
     if (std::abs(left(i)) > peak * 0.1) {
-      if (quiet > 44100 * 80 / 1000 || onsets.empty()) onsets.push_back(frameClock.Ms(double(i)));
+      if (quiet > 44100 * 80 / 1000 || onsets.empty()) onsets.push_back(double(i) * 1000.0 / 44100);
       quiet = 0;
     } else {
       ++quiet;
@@ -388,7 +376,7 @@ int main(int argc, char** argv) {
   if (mode == "write-onset-song" && argc == 4) return WriteOnsetSong(argv[2], std::atof(argv[3])), 0;
   if (mode == "device" && argc == 3) return Device(argv[2]);
   if (mode == "audio" && argc == 4) return Audio(argv[2], std::atof(argv[3]));
-  if (mode == "onsets" && argc == 5) return Onsets(argv[2], argv[3], argv[4]);
+  if (mode == "onsets" && argc == 4) return Onsets(argv[2], argv[3]);
   std::fprintf(stderr, "usage: see the top of sequencer_timing.cpp\n");
   return 64;
 }

@@ -15,8 +15,9 @@ namespace platform::media {
 // (CLOCK_MONOTONIC, ns), or at once for a message sent outside a callback.
 constexpr int64_t kAtOnce = 0;
 // What every timed message waits beyond its due time: enough for the timer's
-// batch to have sent it before it is to sound, so each sounds at its place.
-constexpr int64_t kOutputLatencyNs = 20000000;
+// batch (20 ms) to have sent it before it is to sound, with a few
+// milliseconds to spare for a late wake-up, so each sounds at its place.
+constexpr int64_t kOutputLatencyNs = 25000000;
 
 // One open connection to a device. Calls come serialised by the midiOut layer,
 // timed messages in the order of their times.

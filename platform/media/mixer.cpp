@@ -15,7 +15,6 @@ namespace {
 // Longer than this, an opening would hold a whole song back: the messages
 // sent before then are played together.
 constexpr int64_t kMaxLagNs = 200000000;
-constexpr int64_t kFarAstrayBlocks = 4;
 
 }  // namespace
 
@@ -23,6 +22,9 @@ AudioMixer& AudioMixer::Instance() {
   static AudioMixer mixer;
   return mixer;
 }
+
+// The audio thread runs the timers' batches: the timers must outlive the mixer.
+AudioMixer::AudioMixer() { TimerService::Instance(); }
 
 AudioMixer::~AudioMixer() {
   if (m_worker.joinable()) {
@@ -67,11 +69,6 @@ int64_t AudioMixer::PlayedFrames() const {
   // While paused the driver plays a block of silence every block's time.
   if (pausedAt) played += (MonotonicNs() - pausedAt) / m_blockNs.load() * m_blockFrames.load();
   return played;
-}
-
-std::vector<std::pair<int64_t, int64_t>> AudioMixer::NotedBlocks() {
-  std::lock_guard lock{m_notedMutex};
-  return m_noted;
 }
 
 bool AudioMixer::Paused() {
@@ -185,6 +182,7 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
     return;
   }
   output.SetPaused(true);
+  TimerService::Instance().HostStopped();
   m_pausedAtNs.store(nowNs, std::memory_order_relaxed);
   m_idleFrames = 0;
   m_lagNs = 0;
@@ -203,34 +201,23 @@ void AudioMixer::Render(int16_t* samples, int frames) {
   block.nsPerFrame = 1e9 / block.sampleRate;
   int64_t blockNs = static_cast<int64_t>(frames * block.nsPerFrame);
   int64_t now = MonotonicNs();
+  // What the timers send by now is in the synthesiser's queue for this block.
+  TimerService::Instance().RunBatchAsHost(now);
   m_blockNs.store(blockNs, std::memory_order_relaxed);
   m_blockFrames.store(frames, std::memory_order_relaxed);
   if (int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed)) {
     m_playedFrames.fetch_add(SilentBlocks(now - pausedAt) * frames, std::memory_order_relaxed);
     m_pausedAtNs.store(0, std::memory_order_relaxed);
+    m_resumed = true;
   }
+  bool resumed = m_resync.exchange(false, std::memory_order_acquire) || m_resumed;
+  m_resumed = false;
   // The first block of an output opened again starts when its sound came.
-  if (int64_t wokeAt = m_wokeAtNs.exchange(0, std::memory_order_relaxed))
+  if (int64_t wokeAt = m_wokeAtNs.exchange(0, std::memory_order_relaxed)) {
     m_lagNs = std::clamp(now - blockNs - wokeAt, int64_t{0}, kMaxLagNs);
-  // The block stands for the last buffer's worth of time: events that came in
-  // since the previous block keep their spacing, one buffer late. The clock
-  // runs on by whole blocks, drawn a little each block towards a driver that
-  // keeps its pace only roughly: a jump would leave a stretch of time no block
-  // stands for, and a note due there sounded late. A driver far astray (after
-  // a pause or a stall) sets it anew.
-  int64_t ideal = now - blockNs - m_lagNs;
-  int64_t stray = ideal - m_nextStartNs;
-  if (std::llabs(stray) > kFarAstrayBlocks * blockNs)
-    m_nextStartNs = ideal;
-  else
-    m_nextStartNs += std::clamp(stray / 8, -blockNs / 16, blockNs / 16);
-  block.startNs = m_nextStartNs;
-  m_nextStartNs += blockNs;
-
-  if (m_noting.load(std::memory_order_relaxed)) {
-    std::lock_guard lock{m_notedMutex};
-    m_noted.emplace_back(m_playedFrames.load(std::memory_order_relaxed), block.startNs);
+    resumed = true;
   }
+  block.startNs = m_clock.NextBlockStart(now - blockNs - m_lagNs, frames, block.sampleRate, resumed);
   m_mix.assign(static_cast<size_t>(frames) * 2, 0.0f);
   {
     std::lock_guard lock{m_mutex};

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/backend/audio.h"
+#include "platform/media/block_clock.h"
 
 namespace platform::media {
 
@@ -63,6 +64,10 @@ class AudioMixer {
   // closed one opened again; never waits for the opening. Call it once the
   // work is where the source's Busy sees it.
   void Wake();
+  // Nothing timed is left to keep its place (a reset at once cut the song):
+  // the next block starts where the wall clock says, not where the frames
+  // played so far would put it.
+  void Resync() { m_resync.store(true, std::memory_order_release); }
   bool Paused();
   bool Closed();
 
@@ -72,12 +77,8 @@ class AudioMixer {
   static constexpr int kCloseMs = 2000;
   void SetCloseDelay(int ms) { m_closeDelayMs.store(ms); }
 
-  // For the timing bench: from now on each block's first frame and start time.
-  void NoteBlocks() { m_noting.store(true); }
-  std::vector<std::pair<int64_t, int64_t>> NotedBlocks();
-
  private:
-  AudioMixer() = default;
+  AudioMixer();
   static void RenderThunk(void* context, int16_t* samples, int frames);
   void Render(int16_t* samples, int frames);
   bool AnySourceBusy();
@@ -92,11 +93,13 @@ class AudioMixer {
   std::mutex m_mutex;
   std::vector<MixerSource*> m_sources;
   std::vector<float> m_mix;
-  int64_t m_nextStartNs{0};
+  BlockClock m_clock;
+  bool m_resumed{true};  // the first block after opening or a pause
+  std::atomic<bool> m_resync{false};
   std::atomic<int64_t> m_playedFrames{0};
   std::atomic<int64_t> m_mixedFrames{0};
-  std::atomic<int64_t> m_blockNs{10000000};
-  std::atomic<int64_t> m_blockFrames{441};
+  std::atomic<int64_t> m_blockNs{20000000};
+  std::atomic<int64_t> m_blockFrames{882};
   std::once_flag m_opened;
   // Guards m_output, which only the worker replaces. The audio thread never
   // takes it: Wake holds it while resuming, which waits for the audio thread.
@@ -116,10 +119,6 @@ class AudioMixer {
   // while it opened keep their spacing: the block clock then runs that late.
   std::atomic<int64_t> m_wokeAtNs{0};
   int64_t m_lagNs{0};
-
-  std::atomic<bool> m_noting{false};
-  std::mutex m_notedMutex;
-  std::vector<std::pair<int64_t, int64_t>> m_noted;
 
   std::mutex m_workerMutex;
   std::condition_variable m_workerWake;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/media/media.h"
@@ -55,7 +56,10 @@ class EffectVoice : public MixerSource {
     static EffectVoice voice;
     return voice;
   }
-  ~EffectVoice() override { AudioMixer::Instance().RemoveSource(this); }
+  ~EffectVoice() override {
+    if (m_preparing.joinable()) m_preparing.join();
+    AudioMixer::Instance().RemoveSource(this);
+  }
 
   bool HasOutput() const { return AudioMixer::Instance().HasOutput(); }
   int SampleRate() const { return AudioMixer::Instance().SampleRate(); }
@@ -115,6 +119,13 @@ class EffectVoice : public MixerSource {
   EffectVoice() {
     AudioMixer::Instance().OpenOutput();
     AudioMixer::Instance().AddSource(this);
+    // Converted at its first play, a sound would start that much late (long
+    // enough to hear in a build with sanitisers): every effect is converted
+    // now, in the background.
+    if (HasOutput())
+      m_preparing = std::thread{[this] {
+        for (std::span<const unsigned char> bytes : platform::ResourcesOfType("WAVE")) Decoded(bytes, true);
+      }};
   }
 
   std::mutex m_mutex;
@@ -124,6 +135,7 @@ class EffectVoice : public MixerSource {
   std::vector<Voice> m_fading;
   std::mutex m_cacheMutex;
   std::map<const unsigned char*, Samples> m_cache;
+  std::thread m_preparing;
 };
 
 }  // namespace

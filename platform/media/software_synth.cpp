@@ -1,6 +1,7 @@
 #include "platform/media/software_synth.h"
 
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -23,6 +24,10 @@ constexpr float kFadeMs = 5.0f;
 // About -90 dB: below the output's least step, the end of a reverb tail.
 constexpr float kQuiet = 3e-5f;
 constexpr BYTE kChorusDepth = 93;
+constexpr int kBlocksAhead = 2;
+constexpr int kPolyphony = 64;
+// Closer than this to where the block rendered ahead starts, a block follows on.
+constexpr int64_t kFollowsNs = 1000000;
 
 class SoftwareSynthPort : public MidiPort {
  public:
@@ -98,6 +103,9 @@ void SoftwareSynth::Load() {
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
     fluid_settings_setnum(m_settings, "synth.gain", kGain);
+    // The album's song sounds at most 21 voices at once; FluidSynth's 256
+    // cost 2 MB and a look at each of them every 64 frames.
+    fluid_settings_setint(m_settings, "synth.polyphony", kPolyphony);
     // The whole SoundFont's samples are read (about 5 MB more): loaded on
     // demand, a snare's sample ended in an audible tick.
     m_synth = new_fluid_synth(m_settings);
@@ -109,6 +117,9 @@ void SoftwareSynth::Load() {
   // Without a SoundFont the synthesiser still runs; it is only silent.
   std::string font = FindSoundFont();
   if (!font.empty()) fluid_synth_sfload(m_synth, font.c_str(), 1);
+  // Reading the SoundFont whole leaves megabytes of scratch space free in this
+  // thread's heap, where nothing else would use them: they go back now.
+  malloc_trim(0);
   // The chorus stays off until a channel asks for it: the song sends none, and
   // rendering its silence was a tenth of the synthesiser's time.
   fluid_synth_chorus_on(m_synth, -1, 0);
@@ -124,7 +135,10 @@ void SoftwareSynth::Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) {
   AudioMixer::Instance().Wake();
 }
 
-void SoftwareSynth::QueueSilence() { Queue(kAtOnce, kSilence, 0, 0); }
+void SoftwareSynth::QueueSilence() {
+  Queue(kAtOnce, kSilence, 0, 0);
+  AudioMixer::Instance().Resync();
+}
 
 void SoftwareSynth::TakeIncoming() {
   if (!m_anyIncoming.load(std::memory_order_acquire)) return;
@@ -193,17 +207,41 @@ void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
       break;
     }
   }
-  // One FluidSynth call for the block, split only where a message falls.
+  // Each synthesiser call renders two of the output's blocks: after the audio
+  // thread's sleep its state has to come back from memory, which costs more
+  // than the rendering, so it comes back half as often. The second block's
+  // messages have been sent by then (the latency is longer than a block);
+  // one sent at once meanwhile waits a block longer. A block that does not
+  // follow on (the clock started anew) drops what was rendered ahead.
+  const bool follows = m_aheadFrames >= block.frames && std::llabs(block.startNs - m_aheadStartNs) <= kFollowsNs;
+  if (!follows) {
+    AudioBlock chunk = block;
+    chunk.frames = block.frames * kBlocksAhead;
+    m_ahead.assign(static_cast<size_t>(chunk.frames) * 2, 0.0f);
+    RenderChunk(m_ahead.data(), chunk);
+    m_aheadOffset = 0;
+    m_aheadFrames = chunk.frames;
+    m_aheadStartNs = block.startNs;
+  }
+  const float* ahead = m_ahead.data() + m_aheadOffset * 2;
+  for (size_t i = 0; i < static_cast<size_t>(block.frames) * 2; ++i) mix[i] += ahead[i];
+  m_aheadOffset += static_cast<size_t>(block.frames);
+  m_aheadFrames -= block.frames;
+  m_aheadStartNs += std::llround(block.frames * block.nsPerFrame);
+}
+
+void SoftwareSynth::RenderChunk(float* mix, const AudioBlock& chunk) {
+  // One FluidSynth call for the chunk, split only where a message falls.
   const int64_t firstFrame = m_renderedFrames;
   int frame = 0;
-  while (frame < block.frames) {
-    while (!m_waiting.empty() && FrameOfNext(block, firstFrame) <= frame) {
+  while (frame < chunk.frames) {
+    while (!m_waiting.empty() && FrameOfNext(chunk, firstFrame) <= frame) {
       Apply(m_waiting.front());
       m_waiting.pop_front();
       if (m_atOnce > 0) --m_atOnce;
     }
-    int end = m_waiting.empty() ? block.frames : FrameOfNext(block, firstFrame);
-    Render(mix + static_cast<size_t>(frame) * 2, end - frame, block.sampleRate);
+    int end = m_waiting.empty() ? chunk.frames : FrameOfNext(chunk, firstFrame);
+    Render(mix + static_cast<size_t>(frame) * 2, end - frame, chunk.sampleRate);
     frame = end;
   }
 }

@@ -62,6 +62,8 @@ class SoftwareSynth : public MixerSource {
   // The frame of the block at which the first waiting message applies.
   int FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame) const;
   void Apply(const Message& message);
+  // Applies the messages due within the chunk at their frames, and renders it.
+  void RenderChunk(float* mix, const AudioBlock& chunk);
   void Render(float* mix, int frames, int sampleRate);
 
   std::mutex m_incomingMutex;
@@ -79,6 +81,12 @@ class SoftwareSynth : public MixerSource {
   fluid_settings_t* m_settings{nullptr};
   fluid_synth_t* m_synth{nullptr};
   std::vector<float> m_left, m_right;
+  // Rendered ahead: stereo frames from m_aheadOffset on, m_aheadFrames of
+  // them, the first meant for the block that starts at m_aheadStartNs.
+  std::vector<float> m_ahead;
+  size_t m_aheadOffset{0};
+  int m_aheadFrames{0};
+  int64_t m_aheadStartNs{0};
   // Silence cuts the voices, but the reverb would ring on for a third of a
   // second: the output fades out within a few milliseconds and stays quiet
   // until the next note.

@@ -107,13 +107,6 @@ int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
 int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
 int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }
 
-void NoteMixedBlocks() { AudioMixer::Instance().NoteBlocks(); }
-std::vector<MixedBlock> MixedBlocks() {
-  std::vector<MixedBlock> blocks;
-  for (auto [frame, ns] : AudioMixer::Instance().NotedBlocks()) blocks.push_back({frame, ns});
-  return blocks;
-}
-
 bool AudioOutputPaused() { return AudioMixer::Instance().Paused(); }
 bool AudioOutputClosed() { return AudioMixer::Instance().Closed(); }
 void SetAudioCloseDelay(int ms) { AudioMixer::Instance().SetCloseDelay(ms); }

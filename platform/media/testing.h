@@ -52,15 +52,6 @@ int64_t MonotonicNs();
 int64_t RenderedFrames();
 // Frames actually mixed: these stand still while the output is paused.
 int64_t MixedFrames();
-// Once started, every block mixed is noted: the frames played before it and
-// the moment of the monotonic clock it stands for, so a recording maps back
-// onto the clock that placed its sounds, whatever the driver's pacing.
-struct MixedBlock {
-  int64_t firstFrame;
-  int64_t startNs;
-};
-void NoteMixedBlocks();
-std::vector<MixedBlock> MixedBlocks();
 // Whether the audio output is paused, as the driver reports it.
 bool AudioOutputPaused();
 // Whether the audio output has been closed for a long silence.

@@ -54,6 +54,7 @@ UINT TimerService::Add(UINT delay, LPTIMECALLBACK proc, DWORD_PTR user, bool per
   int64_t period = static_cast<int64_t>(delay) * 1000000;
   int64_t from = t_callbackDueNs ? *t_callbackDueNs : m_manual ? m_manualNowNs : MonotonicNs();
   m_timers[id] = Timer{proc, user, period, from + period, periodic};
+  NoteNextDue();
   EnsureThread();
   m_wake.notify_all();
   return id;
@@ -63,7 +64,15 @@ bool TimerService::Kill(UINT id) {
   // Every period is taken under this lock just before its callback, so none
   // starts after this; a callback already running is not waited for.
   std::lock_guard lock{m_mutex};
-  return m_timers.erase(id) != 0;
+  bool killed = m_timers.erase(id) != 0;
+  NoteNextDue();
+  return killed;
+}
+
+void TimerService::NoteNextDue() {
+  int64_t next = INT64_MAX;
+  for (auto& [id, timer] : m_timers) next = std::min(next, timer.dueNs);
+  m_nextDueNs.store(next, std::memory_order_release);
 }
 
 std::optional<TimerService::Tick> TimerService::TakeDue(int64_t nowNs) {
@@ -82,6 +91,7 @@ std::optional<TimerService::Tick> TimerService::TakeNextOf(UINT id) {
     found->second.dueNs += tick.timer.periodNs;  // keeps the schedule: missed periods follow back to back
   else
     m_timers.erase(found);
+  NoteNextDue();
   return tick;
 }
 
@@ -97,6 +107,7 @@ void TimerService::SetManual(bool manual) {
     m_manual = manual;
     m_manualNowNs = MonotonicNs();
     for (auto& [id, timer] : m_timers) timer.dueNs = m_manualNowNs + timer.periodNs;
+    NoteNextDue();
   }
   m_wake.notify_all();
 }
@@ -147,32 +158,60 @@ void UseTimerThreadSettings() {
   pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
 }
 
+void TimerService::RunBatch(int64_t nowNs) {
+  std::lock_guard batch{m_batchMutex};
+  for (;;) {
+    std::optional<Tick> tick;
+    {
+      std::lock_guard lock{m_mutex};
+      if (m_manual) return;
+      tick = TakeDue(nowNs);
+    }
+    if (!tick) return;
+    Deliver(*tick);
+  }
+}
+
+void TimerService::RunBatchAsHost(int64_t nowNs) {
+  m_hostRanNs.store(nowNs, std::memory_order_relaxed);
+  if (m_nextDueNs.load(std::memory_order_acquire) <= nowNs) RunBatch(nowNs);
+}
+
+void TimerService::HostStopped() {
+  {
+    std::lock_guard lock{m_mutex};
+    m_hostRanNs.store(0, std::memory_order_relaxed);
+  }
+  m_wake.notify_all();
+}
+
+bool TimerService::Hosted(int64_t nowNs) const {
+  int64_t ran = m_hostRanNs.load(std::memory_order_relaxed);
+  return ran != 0 && nowNs - ran < kHostLapseNs;
+}
+
 void TimerService::Run() {
   pthread_setname_np(pthread_self(), "mm-timer");
   UseTimerThreadSettings();
   std::unique_lock lock{m_mutex};
-  int64_t batchStart = 0;
-  bool inBatch = false;
   while (!m_quit) {
     if (m_manual || m_timers.empty()) {
       m_wake.wait(lock);
       continue;
     }
-    int64_t now = MonotonicNs();
-    if (std::optional<Tick> tick = TakeDue(now)) {
-      if (!inBatch) batchStart = now;
-      inBatch = true;
-      lock.unlock();
-      Deliver(*tick);
-      lock.lock();
+    int64_t batchStart = MonotonicNs();
+    if (Hosted(batchStart)) {
+      m_wake.wait_until(lock, SteadyAt(m_hostRanNs.load(std::memory_order_relaxed) + kHostLapseNs));
       continue;
     }
-    inBatch = false;
-    int64_t next = m_timers.begin()->second.dueNs;
-    for (auto& [id, timer] : m_timers) next = std::min(next, timer.dueNs);
+    lock.unlock();
+    RunBatch(batchStart);
+    lock.lock();
     // Caught up: sleep to the next period, but begin no batch sooner than a
-    // batch's time after this one; a new timer wakes us to look again.
-    m_wake.wait_until(lock, SteadyAt(std::max(next, batchStart + kBatchNs)));
+    // batch's time after this one; a new timer or a host gone wakes us.
+    int64_t next = m_nextDueNs.load(std::memory_order_relaxed);
+    if (!m_quit && !m_manual && next != INT64_MAX)
+      m_wake.wait_until(lock, SteadyAt(std::max(next, batchStart + kBatchNs)));
   }
 }
 

@@ -1,10 +1,14 @@
-// The multimedia timers of the process: one thread runs every timer's
-// callbacks, one at a time. It wakes in batches, at most about every
-// kBatchNs, and runs every period that has come due since, in order, each
-// seeing its own due time as the MIDI output's clock: the song keeps its exact
-// rhythm while the thread sleeps ten times longer than a period.
+// The multimedia timers of the process: their callbacks run one at a time, in
+// batches: every period that has come due since the last batch, in order, each
+// seeing its own due time as the MIDI output's clock, so the song keeps its
+// exact rhythm while nobody wakes for a single period. The timer thread runs a
+// batch at most about every kBatchNs. While the audio output plays, its
+// thread runs them instead, before each block: a wake-up costs far more here
+// than a batch does, and that thread wakes anyway; the timer thread then only
+// looks in now and then, and takes over when the output stops or stalls.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -18,7 +22,9 @@ namespace platform::media {
 
 class TimerService {
  public:
-  static constexpr int64_t kBatchNs = 10000000;
+  static constexpr int64_t kBatchNs = 20000000;
+  // A host that has not run a batch for this long has stopped or stalled.
+  static constexpr int64_t kHostLapseNs = 200000000;
 
   static TimerService& Instance();
   ~TimerService();
@@ -27,6 +33,11 @@ class TimerService {
   // due time, so a song restarted there goes on without a seam.
   UINT Add(UINT delay, LPTIMECALLBACK proc, DWORD_PTR user, bool periodic);
   bool Kill(UINT id);
+
+  // The audio thread, before each block: runs the batch due by nowNs and
+  // keeps the timer thread asleep. HostStopped: it runs no more for now.
+  void RunBatchAsHost(int64_t nowNs);
+  void HostStopped();
 
   // Tests drive the timers by hand on a clock of their own: the thread stops
   // delivering; RunManualTick delivers one period of every live timer,
@@ -56,10 +67,20 @@ class TimerService {
   // on to its next period, or is gone if it fired once. Needs the lock.
   std::optional<Tick> TakeDue(int64_t nowNs);
   std::optional<Tick> TakeNextOf(UINT id);
+  void NoteNextDue();  // needs the lock
   static void Deliver(const Tick& tick);
+  // Every period due by nowNs, in order; one caller at a time.
+  void RunBatch(int64_t nowNs);
+  bool Hosted(int64_t nowNs) const;
 
+  // Held across each period's taking and its callback, so that two threads
+  // running batches keep the periods in order; Kill takes only m_mutex.
+  std::mutex m_batchMutex;
   std::mutex m_mutex;
   std::condition_variable m_wake;
+  // The earliest due time of any timer (INT64_MAX: none), for a host's quick look.
+  std::atomic<int64_t> m_nextDueNs{INT64_MAX};
+  std::atomic<int64_t> m_hostRanNs{0};  // 0: no host
   std::map<UINT, Timer> m_timers;
   UINT m_nextId{1};
   bool m_manual{false};

@@ -109,4 +109,17 @@ std::span<const unsigned char> FindResourceBytes(LPCSTR type, LPCSTR name) {
   return {};
 }
 
+std::vector<std::span<const unsigned char>> ResourcesOfType(LPCSTR type) {
+  std::vector<std::span<const unsigned char>> found;
+  if (!type) return found;
+  Key wantedType = ParseType(type);
+  Registry& registry = TheRegistry();
+  std::lock_guard lock{registry.mutex};
+  for (const auto& [entries, count] : registry.tables)
+    for (size_t i = 0; i < count; ++i)
+      if (entries[i].type && entries[i].data && SameKey(ParseType(entries[i].type), wantedType))
+        found.emplace_back(entries[i].data, entries[i].size);
+  return found;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -27,5 +28,7 @@ void RegisterResources(const ResourceEntry* entries, size_t count);
 // (MAKEINTRESOURCE, or a text "#123") or texts compared without regard to case;
 // the RT_ integer types match their manifest names. Empty when there is none.
 std::span<const unsigned char> FindResourceBytes(LPCSTR type, LPCSTR name);
+// The bytes of every resource of that type registered so far.
+std::vector<std::span<const unsigned char>> ResourcesOfType(LPCSTR type);
 
 }  // namespace platform

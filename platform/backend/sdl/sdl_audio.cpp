@@ -10,9 +10,10 @@ namespace platform::backend {
 namespace {
 
 constexpr int kRate = 44100;
-// 10 ms exactly: effects and note-offs are heard at once, and SDL's disk
-// driver, which paces itself in whole milliseconds, keeps real time.
-constexpr int kFrames = 441;
+// 20 ms exactly: an effect is heard within a block, the audio thread wakes
+// fifty times a second, and SDL's disk driver, which paces itself in whole
+// milliseconds, sleeps a block's exact time.
+constexpr int kFrames = 882;
 
 struct RenderTarget {
   AudioRender render;

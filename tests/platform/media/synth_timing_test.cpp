@@ -1,16 +1,18 @@
 // The software synthesiser driven block by block, with no audio output in the
 // way: a message from a timer callback sounds at its due time plus the output
 // latency, to FluidSynth's block of 64 frames, and a flood of messages is
-// applied whole and in order.
+// applied whole and in order. And the clock that places the output's blocks.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/media/block_clock.h"
 #include "platform/media/midi_device.h"
 #include "platform/media/testing.h"
 #include "platform/win32.h"
@@ -105,10 +107,44 @@ TEST_F(SynthTimingTest, AFloodOfMessagesIsAppliedWholeAndInOrder) {
   g_timedMessage = 0xB1 | (7 << 8) | (99 << 16);
   hooks::RunTimersFor(1 * kMs);
   timeKillEvent(id);
-  Render(start + 20000 * kMs + platform::media::kOutputLatencyNs - 15 * kMs, 1);
+  // The synthesiser renders a block ahead: this block and the next end before the last value's time.
+  Render(start + 20000 * kMs + platform::media::kOutputLatencyNs - 25 * kMs, 1);
   EXPECT_EQ(hooks::SynthesiserController(1, 7), 5) << "the last value is not due yet";
   Render(start + 20000 * kMs + platform::media::kOutputLatencyNs + 5 * kMs, 1);
   EXPECT_EQ(hooks::SynthesiserController(1, 7), 99);
+}
+
+// Blocks of 20 ms (882 frames at 44100 Hz), given where the wall clock puts
+// each, start where the last ended: wake-ups the driver gets late, or a
+// driver slower than real time, never move them; a driver ahead is drawn back
+// gently, or set back at once before it would outrun what has been sent.
+TEST(BlockClock, BlocksStartWhereTheLastEnded) {
+  struct Wall {
+    double ms;
+    bool resumed{false};
+  };
+  struct Case {
+    std::string name;
+    std::vector<Wall> walls;
+    std::vector<double> startsMs;
+  };
+  const std::vector<Case> cases{
+      {"late wake-ups", {{0, true}, {25}, {41}, {90}, {80}}, {0, 20, 40, 60, 80}},
+      {"a driver 3 % slow", {{0, true}, {20.6}, {41.2}, {61.8}, {82.4}}, {0, 20, 40, 60, 80}},
+      {"a little ahead: 500 ppm back a block", {{0, true}, {20}, {38}, {58}}, {0, 20, 39.99, 59.98}},
+      {"over 4 ms ahead: set back", {{0, true}, {20}, {35}, {55}}, {0, 20, 35, 55}},
+      {"resumed after a pause", {{0, true}, {20}, {500, true}, {520}}, {0, 20, 500, 520}},
+  };
+  const int64_t base = 1000000000000;  // any moment of the monotonic clock
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::media::BlockClock clock;
+    std::vector<double> starts;
+    for (const Wall& wall : c.walls)
+      starts.push_back(double(clock.NextBlockStart(base + int64_t(wall.ms * kMs), 882, kRate, wall.resumed) - base) / kMs);
+    ASSERT_EQ(starts.size(), c.startsMs.size());
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_NEAR(starts[i], c.startsMs[i], 0.0005) << "block " << i;
+  }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct Calls {
   std::mutex mutex;
   std::vector<int64_t> times;
   std::vector<int64_t> dueTimes;
+  std::vector<std::thread::id> threads;
   std::atomic<int> count{0};
   std::atomic<int> killAt{0};
   std::atomic<int> sleepMs{0};
@@ -56,6 +57,7 @@ void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     std::lock_guard lock{calls->mutex};
     calls->times.push_back(MonotonicNs());
     calls->dueTimes.push_back(platform::media::CallbackDueNs().value_or(-1));
+    calls->threads.push_back(std::this_thread::get_id());
   }
   int count = ++calls->count;
   if (count == calls->killAt) {
@@ -83,7 +85,7 @@ TEST(MultimediaTimer, PeriodsComeInBatchesOnAnExactSchedule) {
     EXPECT_GE(calls.times[k], calls.dueTimes[k]) << "never before its time";
     if (calls.times[k] - calls.times[k - 1] > 500000) ++wakeUps;
   }
-  // About one wake-up per 10 ms batch (a busy machine may split a batch).
+  // About one wake-up per 20 ms batch (a busy machine may split a batch).
   EXPECT_LT(wakeUps, 80) << "the thread wakes in batches, not every period";
 }
 
@@ -119,6 +121,32 @@ TEST(MultimediaTimer, OneShotFiresOnce) {
   ASSERT_EQ(calls.count, 1);
   EXPECT_GE(double(calls.times[0] - start) / 1e6, 15.0);
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
+}
+
+// The audio thread runs the batches while it plays: every period once, in
+// order, on the host's thread; when it stops, the timer thread goes on.
+TEST(MultimediaTimer, AHostRunsTheBatchesUntilItStops) {
+  auto& timers = platform::media::TimerService::Instance();
+  Calls calls;
+  UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+  for (int block = 0; block < 15; ++block) {
+    Sleep(20);
+    timers.RunBatchAsHost(MonotonicNs());
+  }
+  timers.HostStopped();
+  Sleep(100);
+  timeKillEvent(id);
+  std::lock_guard lock{calls.mutex};
+  ASSERT_GE(calls.times.size(), 350u);
+  size_t hosted = 0;
+  for (size_t k = 0; k < calls.times.size(); ++k) {
+    if (k > 0) {
+      ASSERT_EQ(calls.dueTimes[k] - calls.dueTimes[k - 1], 1000000) << "period " << k;
+    }
+    hosted += calls.threads[k] == std::this_thread::get_id();
+  }
+  EXPECT_GT(hosted, 250u) << "the host ran the batches";
+  EXPECT_NE(calls.threads.back(), std::this_thread::get_id()) << "the timer thread took over";
 }
 
 }  // namespace
