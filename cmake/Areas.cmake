@@ -22,13 +22,15 @@ endfunction()
 # A GoogleTest executable registered with CTest, one test per case. REAL_TIME
 # marks tests that drive a real X display or measure real time: they take
 # turns, so that their timings don't suffer from each other on a small machine.
+# Every test runs inside the check that the suite leaves nothing in /tmp.
 function(gumleaf_add_test name)
   cmake_parse_arguments(T "REAL_TIME" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(T_REAL_TIME)
     list(APPEND T_PROPERTIES RESOURCE_LOCK real-time)
   endif()
+  list(APPEND T_PROPERTIES FIXTURES_REQUIRED gumleaf_leftovers)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${GUMLEAF_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest gumleaf_test_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
 endfunction()

@@ -15,7 +15,7 @@
 #include "platform/backend/headless/headless.h"
 #include "settings/directories.h"
 #include "settings/file_catalogue.h"
-#include "tests/graphics/g5_picture.h"
+#include "tests/support/g5_picture.h"
 
 namespace {
 

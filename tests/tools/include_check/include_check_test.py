@@ -48,7 +48,7 @@ class IncludeCheck(unittest.TestCase):
             ("<unistd.h>", False),
             ("<stdio.h>", False),  # the C form: the house uses <cstdio>
             ('"pages/missing.h"', False),
-            ('"tests/support/scratch_dir.h"', False),
+            ('"tests/support/album_directory.h"', False),
             ('"sprite.h"', False),
         ]
         for include, allowed in cases:

@@ -1,5 +1,0 @@
-#include "tests/print/print_environment.h"
-
-namespace {
-const auto* environment = ::testing::AddGlobalTestEnvironment(new print_test::PrintEnvironment);
-}

@@ -1,0 +1,5 @@
+#include "tests/support/print_environment.h"
+
+namespace {
+const auto* environment = ::testing::AddGlobalTestEnvironment(new print_test::PrintEnvironment);
+}
