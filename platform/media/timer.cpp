@@ -15,10 +15,6 @@ constexpr UINT kPeriodMin = 1;
 constexpr UINT kPeriodMax = 1000000;
 
 thread_local std::optional<int64_t> t_callbackDueNs;
-
-std::chrono::steady_clock::time_point SteadyAt(int64_t ns) {
-  return std::chrono::steady_clock::time_point{std::chrono::nanoseconds{ns}};
-}
 }  // namespace
 
 int64_t MonotonicNs() {
@@ -28,6 +24,13 @@ int64_t MonotonicNs() {
 }
 
 std::optional<int64_t> CallbackDueNs() { return t_callbackDueNs; }
+
+int64_t TimerService::NowNs() const { return m_manual ? m_manualNowNs : MonotonicNs(); }
+
+void TimerService::WaitUntil(std::unique_lock<std::mutex>& lock, int64_t dueNs) {
+  // steady_clock is CLOCK_MONOTONIC here, so MonotonicNs values are its time points.
+  m_wake.wait_until(lock, std::chrono::steady_clock::time_point{std::chrono::nanoseconds{dueNs}});
+}
 
 TimerService& TimerService::Instance() {
   static TimerService service;
@@ -52,7 +55,7 @@ UINT TimerService::Add(UINT delay, LPTIMECALLBACK proc, DWORD_PTR user, bool per
   UINT id = m_nextId++;
   if (m_nextId == 0) m_nextId = 1;
   int64_t period = static_cast<int64_t>(delay) * 1000000;
-  int64_t from = t_callbackDueNs ? *t_callbackDueNs : m_manual ? m_manualNowNs : MonotonicNs();
+  int64_t from = t_callbackDueNs ? *t_callbackDueNs : NowNs();
   m_timers[id] = Timer{proc, user, period, from + period, periodic};
   NoteNextDue();
   EnsureThread();
@@ -199,9 +202,9 @@ void TimerService::Run() {
       m_wake.wait(lock);
       continue;
     }
-    int64_t batchStart = MonotonicNs();
+    int64_t batchStart = NowNs();
     if (Hosted(batchStart)) {
-      m_wake.wait_until(lock, SteadyAt(m_hostRanNs.load(std::memory_order_relaxed) + kHostLapseNs));
+      WaitUntil(lock, m_hostRanNs.load(std::memory_order_relaxed) + kHostLapseNs);
       continue;
     }
     lock.unlock();
@@ -211,7 +214,7 @@ void TimerService::Run() {
     // batch's time after this one; a new timer or a host gone wakes us.
     int64_t next = m_nextDueNs.load(std::memory_order_relaxed);
     if (!m_quit && !m_manual && next != INT64_MAX)
-      m_wake.wait_until(lock, SteadyAt(std::max(next, batchStart + kBatchNs)));
+      WaitUntil(lock, std::max(next, batchStart + kBatchNs));
   }
 }
 

@@ -72,6 +72,10 @@ class TimerService {
   // Every period due by nowNs, in order; one caller at a time.
   void RunBatch(int64_t nowNs);
   bool Hosted(int64_t nowNs) const;
+  // The one clock the timers are scheduled on: the test's hand-moved clock
+  // while manual, the monotonic one otherwise. Both need the lock.
+  int64_t NowNs() const;
+  void WaitUntil(std::unique_lock<std::mutex>& lock, int64_t dueNs);
 
   // Held across each period's taking and its callback, so that two threads
   // running batches keep the periods in order; Kill takes only m_mutex.
