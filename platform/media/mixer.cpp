@@ -49,7 +49,7 @@ void AudioMixer::OpenOutput() {
     m_output = std::move(output);
     m_sampleRate.store(m_output->SampleRate(), std::memory_order_relaxed);
     m_live.store(m_output.get(), std::memory_order_release);
-    m_hasOutput.store(true, std::memory_order_release);
+    Move(OutputState::None, OutputState::Playing);
     m_worker = std::thread{[this] { Supervise(); }};
   });
 }
@@ -78,23 +78,25 @@ bool AudioMixer::Paused() {
 }
 
 bool AudioMixer::Closed() {
-  std::lock_guard lock{m_outputMutex};
-  return HasOutput() && !m_output;
+  OutputState state = m_state.load();
+  return state == OutputState::Closed || state == OutputState::Opening;
 }
 
 void AudioMixer::Wake() {
   // Pairs with the fence in PauseIfStillIdle: either the audio thread sees
   // the new work, or we see that it is going to sleep.
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (!m_asleep.load(std::memory_order_relaxed)) return;
-  if (!m_asleep.exchange(false)) return;
+  OutputState seen = m_state.load(std::memory_order_relaxed);
+  if (seen != OutputState::Paused && seen != OutputState::Closed) return;
   std::lock_guard lock{m_outputMutex};
-  if (m_output) {
+  if (Move(OutputState::Paused, OutputState::Playing)) {
     // Resuming takes the output's lock, so it comes after a pause still under way.
     m_output->SetPaused(false);
     return;
   }
-  // Closed: the work waits in its source until the worker has opened the output.
+  // Fails when another Wake came first, or the audio thread took its pause back.
+  if (!Move(OutputState::Closed, OutputState::Opening)) return;
+  // The work waits in its source until the worker has opened the output.
   m_wokeAtNs.store(MonotonicNs(), std::memory_order_relaxed);
   {
     std::lock_guard workerLock{m_workerMutex};
@@ -117,7 +119,7 @@ void AudioMixer::Supervise() {
       m_pauseNoticed = false;
       if (m_workerWake.wait_for(lock, std::chrono::milliseconds{m_closeDelayMs.load()}, interrupted)) continue;
       lock.unlock();
-      CloseIfStillAsleep();
+      CloseIfStillPaused();
       lock.lock();
     } else {
       m_workerWake.wait(lock);
@@ -125,15 +127,16 @@ void AudioMixer::Supervise() {
   }
 }
 
-void AudioMixer::CloseIfStillAsleep() {
+void AudioMixer::CloseIfStillPaused() {
   std::unique_ptr<backend::AudioOutput> closing;
   {
     std::lock_guard lock{m_outputMutex};
     int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed);
     int64_t now = MonotonicNs();
-    // A Wake that took m_asleep back resumes the output, or waits here to.
-    if (!m_output || !m_asleep.load() || !pausedAt) return;
+    // A Wake that resumed the output moved it on from Paused, or waits here to.
+    if (m_state.load() != OutputState::Paused || !pausedAt) return;
     if (now - pausedAt < int64_t{m_closeDelayMs.load()} * 1000000) return;  // paused again since
+    if (!Move(OutputState::Paused, OutputState::Closed)) return;
     m_live.store(nullptr, std::memory_order_release);
     closing = std::move(m_output);
     // The silence played until now, counted as Render counts it when it wakes;
@@ -149,11 +152,12 @@ void AudioMixer::Reopen() {
   auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
   std::lock_guard lock{m_outputMutex};
   if (!output) {
-    m_asleep.store(true);  // the next sound tries again
+    Move(OutputState::Opening, OutputState::Closed);
     return;
   }
   m_output = std::move(output);
   m_live.store(m_output.get(), std::memory_order_release);
+  Move(OutputState::Opening, OutputState::Playing);
 }
 
 int64_t AudioMixer::SilentBlocks(int64_t pausedNs) const {
@@ -175,11 +179,11 @@ bool AudioMixer::AnySourceBusy() {
 }
 
 void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
-  m_asleep.store(true, std::memory_order_relaxed);
+  if (!Move(OutputState::Playing, OutputState::Paused)) return;
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  // Work given since the sources were asked found us awake and woke no one.
+  // Work given since the sources were asked found us playing and woke no one.
   if (AnySourceBusy()) {
-    m_asleep.store(false, std::memory_order_relaxed);
+    Move(OutputState::Paused, OutputState::Playing);
     return;
   }
   output.SetPaused(true);

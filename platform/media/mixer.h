@@ -48,7 +48,7 @@ class AudioMixer {
   // driver probes the system); a call meanwhile waits for it.
   void OpenOutput();
   // There is an output to play on, though it may be closed for the silence.
-  bool HasOutput() const { return m_hasOutput.load(std::memory_order_acquire); }
+  bool HasOutput() const { return m_state.load(std::memory_order_acquire) != OutputState::None; }
   // Frames the output has played so far, the silence of its pauses included
   // (not the time it was closed, when it plays nothing).
   int64_t PlayedFrames() const;
@@ -78,6 +78,20 @@ class AudioMixer {
   void SetCloseDelay(int ms) { m_closeDelayMs.store(ms); }
 
  private:
+  // The output's life. None until the first opening succeeds; then
+  //   Playing -> Paused   the audio thread, after kIdleMs of idle sources
+  //   Paused  -> Playing  Wake, or the audio thread taking back its own pause
+  //   Paused  -> Closed   the worker, after the close delay
+  //   Closed  -> Opening  Wake: the worker is asked to open the output again
+  //   Opening -> Playing  the worker, with the new output
+  //   Opening -> Closed   the worker, when opening failed: the next Wake retries
+  enum class OutputState { None, Playing, Paused, Closed, Opening };
+  // Every transition goes through here. All but the audio thread's are made
+  // under m_outputMutex, with the output they concern; the audio thread may
+  // never take that lock (Wake holds it while resuming, which waits for the
+  // audio thread), so the state is an atomic and a move a compare-exchange.
+  bool Move(OutputState from, OutputState to) { return m_state.compare_exchange_strong(from, to); }
+
   AudioMixer();
   static void RenderThunk(void* context, int16_t* samples, int frames);
   void Render(int16_t* samples, int frames);
@@ -87,7 +101,7 @@ class AudioMixer {
   void PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs);
   // The worker: closes an output paused long enough, opens it on demand.
   void Supervise();
-  void CloseIfStillAsleep();
+  void CloseIfStillPaused();
   void Reopen();
 
   std::mutex m_mutex;
@@ -107,11 +121,8 @@ class AudioMixer {
   std::unique_ptr<backend::AudioOutput> m_output;
   // The open output as the audio thread sees it; null while it opens.
   std::atomic<backend::AudioOutput*> m_live{nullptr};
-  std::atomic<bool> m_hasOutput{false};
+  std::atomic<OutputState> m_state{OutputState::None};
   std::atomic<int> m_sampleRate{44100};
-  // Set by the audio thread as it pauses the output, taken back by Wake; it
-  // stays set while the output is closed.
-  std::atomic<bool> m_asleep{false};
   int64_t m_idleFrames{0};
   std::atomic<int64_t> m_pausedAtNs{0};  // 0 while playing or closed
   std::atomic<int> m_closeDelayMs{kCloseMs};
