@@ -101,7 +101,7 @@ TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
   // Idle means no effect, no voice and the reverb rung out, then 300 ms more.
   EXPECT_LT(marks["paused_ms"], 900);
   EXPECT_EQ(marks["stalled"], 0) << "nothing is rendered while paused";
-  // One buffer is 10 ms; a busy machine may add a little to the audio thread's wake-up.
+  // One buffer is 20 ms; a busy machine may add a little to the audio thread's wake-up.
   EXPECT_LT(marks["effect_us"], 30000) << "the first block after waking comes within about one buffer";
   EXPECT_LT(marks["note_us"], 30000);
 
@@ -116,9 +116,11 @@ TEST_F(AudioTest, LongSilenceClosesTheOutputAndTheNextSoundOpensItAgain) {
   EXPECT_LT(marks["closed_ms"], 1500);
   EXPECT_GE(marks["threads_open"], 1);
   EXPECT_EQ(marks["threads_closed"], 0) << "no audio thread is left to wake";
-  // Opening again happens on the mixer's worker while the sound waits.
+  // Opening again happens on the mixer's worker while the sound waits; a
+  // note then waits up to one more block, as the synthesiser renders two
+  // 20 ms blocks a call.
   EXPECT_LT(marks["effect_us"], 50000);
-  EXPECT_LT(marks["note_us"], 50000);
+  EXPECT_LT(marks["note_us"], 70000);
 
   ExpectBeepFromItsFirstSample(marks["effect"]);
   ExpectNoteFrom(marks["note"]);
