@@ -165,8 +165,9 @@ void CAnimDoc::KeepUnsaved(int page, std::vector<StickerRecord> stickers) {
 std::string CAnimDoc::RescuePage(int page, const std::vector<StickerRecord>& stickers) {
   const std::string name = RescuedFileName(ToHostPath(SaveFilePath(page)));
   const std::string why = m_writeFailure;
-  for (const std::string& folder : RescueFolders(SaveFolder(), true)) {
-    if (!WriteRecords(folder + "/" + name, stickers)) continue;
+  for (int place = 0; place < RescuePlaceCount; ++place) {
+    const std::string folder = RescueFolder(SaveFolder(), place, true);
+    if (folder.empty() || !WriteRecords(folder + "/" + name, stickers)) continue;
     RemoveRescuedCopies(page, folder);
     WriteLog("CAnimDoc: page %d is kept in %s/%s", page, folder.c_str(), name.c_str());
     if (m_toldRescues[page] != folder) {
@@ -191,7 +192,7 @@ std::string CAnimDoc::RescuePage(int page, const std::vector<StickerRecord>& sti
 
 void CAnimDoc::RemoveRescuedCopies(int page, const std::string& except) {
   const std::string name = RescuedFileName(ToHostPath(SaveFilePath(page)));
-  for (const std::string& folder : RescueFolders(SaveFolder(), false))
+  for (const std::string& folder : RescueFolders(SaveFolder()))
     if (folder != except && std::remove((folder + "/" + name).c_str()) == 0)
       WriteLog("CAnimDoc: the copy of page %d in %s is no longer needed", page, folder.c_str());
   if (except.empty()) m_toldRescues.erase(page);
@@ -232,7 +233,7 @@ void CAnimDoc::BringBackRescuedPages() {
 void CAnimDoc::BringBackRescuedPage(int page) {
   const std::string path = SaveFilePath(page);
   const std::string name = RescuedFileName(ToHostPath(path));
-  for (const std::string& folder : RescueFolders(SaveFolder(), false)) {
+  for (const std::string& folder : RescueFolders(SaveFolder())) {
     const std::string rescued = folder + "/" + name;
     if (GetFileAttributesA(rescued.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
     std::vector<StickerRecord> kept;

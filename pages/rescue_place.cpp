@@ -52,13 +52,22 @@ bool MakeFoldersTo(const std::string& path) {
   return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// A folder the user may make a folder of their own in.
+bool TakesOwnFolders(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         (status.st_uid == geteuid() || (status.st_mode & S_ISVTX));
+}
+
 // base/own/name, own and name private to the user; empty when it can't be used.
 std::string PrivateFolder(const std::string& base, const std::string& own, const std::string& name, bool create) {
   const std::string ownFolder = base + "/" + own;
   const std::string folder = ownFolder + "/" + name;
-  if (create && MakeFoldersTo(base) && (mkdir(ownFolder.c_str(), 0700) == 0 || errno == EEXIST))
-    mkdir(folder.c_str(), 0700);
-  return IsFolderOfOwn(ownFolder, true) && IsFolderOfOwn(folder, true) ? folder : std::string{};
+  if (create && MakeFoldersTo(base) && TakesOwnFolders(base)) mkdir(ownFolder.c_str(), 0700);
+  // Nothing is made through a link planted at the user's folder, nor in one others may write.
+  if (!IsFolderOfOwn(ownFolder, true)) return {};
+  if (create) mkdir(folder.c_str(), 0700);
+  return IsFolderOfOwn(folder, true) ? folder : std::string{};
 }
 
 std::string StateHome() {
@@ -76,18 +85,23 @@ std::string RescuedFileName(const std::string& pageFile) {
   return name + ".rescued.sav";
 }
 
-std::vector<std::string> RescueFolders(const std::string& saveFolder, bool create) {
-  std::vector<std::string> folders{saveFolder};
+std::string RescueFolder(const std::string& saveFolder, int place, bool create) {
+  if (place == 0) return saveFolder;
   const std::string absolute = AbsolutePath(saveFolder);
-  if (absolute.empty()) return folders;
+  if (absolute.empty()) return {};
   const std::string name = FolderNameFor(absolute);
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const bool ownRuntime = IsAbsolute(runtime);
-  const std::string places[][2] = {
-      {StateHome(), "gumleaf5"},
-      {ownRuntime ? runtime : "/tmp", ownRuntime ? "gumleaf5" : "gumleaf5-" + std::to_string(geteuid())}};
-  for (const auto& [base, own] : places)
-    if (!base.empty())
-      if (std::string folder = PrivateFolder(base, own, name, create); !folder.empty()) folders.push_back(folder);
+  if (place == 1) {
+    const std::string state = StateHome();
+    return state.empty() ? std::string{} : PrivateFolder(state, "gumleaf5", name, create);
+  }
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); IsAbsolute(runtime))
+    return PrivateFolder(runtime, "gumleaf5", name, create);
+  return PrivateFolder("/tmp", "gumleaf5-" + std::to_string(geteuid()), name, create);
+}
+
+std::vector<std::string> RescueFolders(const std::string& saveFolder) {
+  std::vector<std::string> folders;
+  for (int place = 0; place < RescuePlaceCount; ++place)
+    if (std::string folder = RescueFolder(saveFolder, place, false); !folder.empty()) folders.push_back(folder);
   return folders;
 }
