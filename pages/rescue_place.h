@@ -13,15 +13,15 @@ std::string RescuedFileName(const std::string& pageFile);
 // The places for rescued pages of the save folder `saveFolder` (a host
 // path), in the order they are tried: 0 the save folder itself, 1
 // "$XDG_STATE_HOME/gumleaf5/<save folder>" (~/.local/state by default), 2
-// "$XDG_RUNTIME_DIR/gumleaf5/<save folder>" (/tmp/gumleaf5-<uid> without
-// one), the save folder's absolute path named with each "/" written "%2F".
+// "<runtime folder>/rescued/<save folder>" ($XDG_RUNTIME_DIR/gumleaf, or
+// /tmp/gumleaf-<uid>), the save folder's absolute path named with each "/"
+// written "%2F".
 constexpr int RescuePlaceCount = 3;
 
 // The folder of a place; empty when it can't be used. With `create` a
-// missing folder of places 1 and 2 is made, private to the user, and never
-// inside a folder another user owns (but a sticky one such as /tmp). Either
-// is used only when it is a real folder of the user's that nobody else may
-// write.
+// missing folder of places 1 and 2 is made, private to the user (see
+// PrivateUserFolder); either is used only when it is a real folder of the
+// user's that nobody else may write.
 std::string RescueFolder(const std::string& saveFolder, int place, bool create);
 
 // The folders of every place that can be used now, without making any.
