@@ -1,5 +1,6 @@
 // The process entry: reads a parent's settings, then hands over to WinMain as
 // Windows would, with the window showing normally.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ const HINSTANCE ProgramInstance = reinterpret_cast<HINSTANCE>(static_cast<uintpt
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Past a file-size limit a write then fails (EFBIG) as on a full disk, and
+  // the page is kept, instead of the signal ending the album.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const SettingsOutcome settings = ReadSettings(SettingsFilePaths(), arguments, albumSettings);
   std::fputs(settings.output.c_str(), stdout);

@@ -59,7 +59,9 @@ void MainWindowHandler::OnClose(HWND window) {
 void MainWindowHandler::OnEndSession() {
   animView.EndDrag(PageWindowHandle());
   animDoc.TurnPage(2);
-  if (animDoc.HasUnsavedPages()) WriteLog("The session ends without the pages that could not be saved");
+  if (animDoc.HasUnsavedPages())
+    WriteLog(animDoc.UnsavedPagesRescued() ? "The session ends; the pages that could not be saved wait in the rescue folder"
+                                           : "The session ends without the pages that could not be saved");
   MidiManager.StopMIDI();
   // Restores the display mode.
   delete theApplication;

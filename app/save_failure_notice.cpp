@@ -15,11 +15,20 @@ std::string FailureSentence(int pages) {
   return which + " could not be saved in the folder \"" + failure.folder + "\": " + failure.reason + ".";
 }
 
+// Where the copies wait, when every unsaved page has one; else empty.
+std::string RescueSentence(int pages) {
+  const SaveFailure& failure = animDoc.LastSaveFailure();
+  if (!animDoc.UnsavedPagesRescued() || failure.rescueFolder.empty()) return {};
+  return std::string{pages == 1 ? "A copy of it" : "A copy of each"} + " waits in the folder \"" +
+         failure.rescueFolder + "\", and a later start of the album puts it back.";
+}
+
 }  // namespace
 
 void NoticeFirstSaveFailure(HWND window) {
   if (!animDoc.TakeFirstSaveFailure()) return;
-  const std::string text = FailureSentence(1) + "\n\nThe album goes on, and the page is kept until it can be saved.";
+  std::string text = FailureSentence(1) + "\n\nThe album goes on, and the page is kept until it can be saved.";
+  if (const std::string rescue = RescueSentence(1); !rescue.empty()) text += " " + rescue;
   MessageBoxA(window, text.c_str(), NoticeCaption, MB_OK | MB_ICONWARNING);
 }
 
@@ -28,11 +37,15 @@ void OfferRetryForUnsavedPages(HWND window) {
   animDoc.TakeFirstSaveFailure();
   while (animDoc.HasUnsavedPages()) {
     const int pages = animDoc.UnsavedPageCount();
-    const char* ask = pages == 1 ? "Retry to save it again, or Cancel to end without it."
-                                 : "Retry to save them again, or Cancel to end without them.";
-    const std::string text = FailureSentence(pages) + "\n\n" + ask;
+    const std::string rescue = RescueSentence(pages);
+    const char* ask = !rescue.empty() ? (pages == 1 ? "Retry to save it again, or Cancel to end and keep the copy."
+                                                    : "Retry to save them again, or Cancel to end and keep the copies.")
+                      : pages == 1    ? "Retry to save it again, or Cancel to end without it."
+                                      : "Retry to save them again, or Cancel to end without them.";
+    const std::string text = FailureSentence(pages) + "\n\n" + (rescue.empty() ? "" : rescue + "\n\n") + ask;
     if (MessageBoxA(window, text.c_str(), NoticeCaption, MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) {
-      WriteLog("Closing without the pages that could not be saved");
+      WriteLog(rescue.empty() ? "Closing without the pages that could not be saved"
+                              : "Closing; the pages that could not be saved wait in the rescue folder");
       return;
     }
     animDoc.SaveUnsavedPages();

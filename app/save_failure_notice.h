@@ -7,5 +7,6 @@
 
 // Shows the message when the first failed save of the run has not been told yet.
 void NoticeFirstSaveFailure(HWND window);
-// Retry saves the pages again; Cancel ends without those still unsaved.
+// Retry saves the pages again; Cancel ends without those still unsaved,
+// whose rescued copies stay for a later start.
 void OfferRetryForUnsavedPages(HWND window);

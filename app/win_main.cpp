@@ -66,6 +66,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   animView.SetDocument(&animDoc);
   animDoc.SetView(&animView);
   animDoc.GetSprites().SetView(&animView);
+  animDoc.BringBackRescuedPages();
   animDoc.SetUpPage(mainWindow, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
   animDoc.LoadPage();
 

@@ -1,5 +1,6 @@
 #include "pages/anim_doc.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "graphics/anim_view.h"
@@ -7,6 +8,7 @@
 #include "pages/binary_out_file.h"
 #include "pages/file_manager.h"
 #include "pages/page_counter.h"
+#include "pages/rescue_place.h"
 #include "pages/sprite.h"
 #include "settings/file_catalogue.h"
 #include "settings/log.h"
@@ -87,22 +89,53 @@ std::string CAnimDoc::SaveFilePath(int page) const {
   return path;
 }
 
+std::string CAnimDoc::SaveFolder() const {
+  const std::string path = ToHostPath(SaveFilePath(PageSaveFiles.FirstNumber()));
+  const std::string::size_type slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string{"."} : path.substr(0, slash);
+}
+
+// A file that could not be read before is looked at again whenever its page is.
 void CAnimDoc::LoadPage() {
   const int page = currentPage.GetIndex();
   ReadSprites(SaveFilePath(page));
   if (m_readFailedOnExistingFile) {
     WriteLog("CAnimDoc::LoadPage: page %d can't be read; its file is kept as it is", page);
     m_unsaved.MarkUnreadable(page);
+  } else {
+    m_unsaved.MarkReadable(page);
   }
+  m_shownAsLoaded = StickerRecords();
 }
 
 int CAnimDoc::SavePage() {
-  const int page = currentPage.GetIndex();
+  std::vector<StickerRecord> records = StickerRecords();
+  if (!SaveRecords(currentPage.GetIndex(), records)) return 0;
+  m_shownAsLoaded = std::move(records);
+  return 1;
+}
+
+int CAnimDoc::SaveRecords(int page, const std::vector<StickerRecord>& stickers) {
+  const std::string path = SaveFilePath(page);
+  int saved = 0;
   if (m_unsaved.IsUnreadable(page)) {
-    m_writeFailure = UnreadableFileReason;
-    return 0;
+    std::vector<StickerRecord> onDisk;
+    bool unreadable = false;
+    ReadSaveFile(path, onDisk, unreadable);
+    if (unreadable) {
+      m_writeFailure = UnreadableFileReason;
+      return 0;
+    }
+    WriteLog("CAnimDoc: the file of page %d can be read now; the page's stickers go on top of its %d", page,
+             static_cast<int>(onDisk.size()));
+    saved = WriteRecords(path, MergeOnTop(std::move(onDisk), stickers, MostStickersOnPage));
+  } else {
+    saved = WriteRecords(path, stickers);
   }
-  return WriteSprites(SaveFilePath(page));
+  if (!saved) return 0;
+  m_unsaved.MarkReadable(page);
+  RemoveRescuedCopies(page);
+  return 1;
 }
 
 std::vector<StickerRecord> CAnimDoc::StickerRecords() {
@@ -123,37 +156,110 @@ CSprite* CAnimDoc::RestoreSticker(const StickerRecord& record) {
 }
 
 void CAnimDoc::KeepUnsaved(int page, std::vector<StickerRecord> stickers) {
-  const std::string path = SaveFilePath(page);
-  const std::string folder = path.substr(0, path.find_last_of('\\'));
   WriteLog("CAnimDoc: page %d could not be saved (%s); it stays in memory", page, m_writeFailure.c_str());
-  m_unsaved.Keep(page, std::move(stickers), {ToHostPath(folder), m_writeFailure});
+  SaveFailure failure{SaveFolder(), m_writeFailure, {}};
+  failure.rescueFolder = RescuePage(page, stickers);
+  m_unsaved.Keep(page, std::move(stickers), std::move(failure));
+}
+
+std::string CAnimDoc::RescuePage(int page, const std::vector<StickerRecord>& stickers) {
+  const std::string name = RescuedFileName(ToHostPath(SaveFilePath(page)));
+  const std::string why = m_writeFailure;
+  for (int place = 0; place < RescuePlaceCount; ++place) {
+    const std::string folder = RescueFolder(SaveFolder(), place, true);
+    if (folder.empty() || !WriteRecords(folder + "/" + name, stickers)) continue;
+    RemoveRescuedCopies(page, folder);
+    WriteLog("CAnimDoc: page %d is kept in %s/%s", page, folder.c_str(), name.c_str());
+    if (m_toldRescues[page] != folder) {
+      std::fprintf(stderr,
+                   "gumleaf: page %d could not be saved in \"%s\" (%s); it is kept in \"%s/%s\", and a later "
+                   "start of the album puts it back\n",
+                   page, SaveFolder().c_str(), why.c_str(), folder.c_str(), name.c_str());
+      m_toldRescues[page] = folder;
+    }
+    m_writeFailure = why;
+    return folder;
+  }
+  WriteLog("CAnimDoc: page %d could not be kept in any rescue folder either", page);
+  if (m_toldRescues[page] != "-") {
+    std::fprintf(stderr, "gumleaf: page %d could not be saved in \"%s\" (%s), nor kept anywhere else\n", page,
+                 SaveFolder().c_str(), why.c_str());
+    m_toldRescues[page] = "-";
+  }
+  m_writeFailure = why;
+  return {};
+}
+
+void CAnimDoc::RemoveRescuedCopies(int page, const std::string& except) {
+  const std::string name = RescuedFileName(ToHostPath(SaveFilePath(page)));
+  for (const std::string& folder : RescueFolders(SaveFolder()))
+    if (folder != except && std::remove((folder + "/" + name).c_str()) == 0)
+      WriteLog("CAnimDoc: the copy of page %d in %s is no longer needed", page, folder.c_str());
+  if (except.empty()) m_toldRescues.erase(page);
 }
 
 void CAnimDoc::SaveShownPage() {
   const int page = currentPage.GetIndex();
   std::vector<StickerRecord> records = StickerRecords();
-  if (SavePage())
+  // Its file holds it already, or there is nothing to save.
+  if (!m_unsaved.Find(page) && records == m_shownAsLoaded) return;
+  if (SaveRecords(page, records)) {
     m_unsaved.Forget(page);
-  else
+    m_shownAsLoaded = std::move(records);
+  } else {
     KeepUnsaved(page, std::move(records));
+  }
 }
 
 void CAnimDoc::SaveKeptPages(int skipped) {
   for (int page : m_unsaved.Pages()) {
     if (page == skipped) continue;
     std::vector<StickerRecord> records = *m_unsaved.Find(page);
-    int saved = 0;
-    if (m_unsaved.IsUnreadable(page))
-      m_writeFailure = UnreadableFileReason;
-    else
-      saved = WriteSaveFile(SaveFilePath(page), [&records](CBinaryOutFile& out) {
-        for (const StickerRecord& r : records)
-          for (int32_t field : {r.stickerNumber, r.x, r.y, r.depth, r.flipped}) out.WriteInt(field);
-      });
-    if (saved)
+    if (SaveRecords(page, records))
       m_unsaved.Forget(page);
     else
       KeepUnsaved(page, std::move(records));
+  }
+}
+
+void CAnimDoc::BringBackRescuedPages() {
+  for (int page = PageSaveFiles.FirstNumber(); page < PageSaveFiles.FirstNumber() + NumberOfPages; ++page)
+    BringBackRescuedPage(page);
+}
+
+// The rescued stickers go on top of what the page file holds: a page rescued
+// from a read-only folder then doubles nothing, and one whose file could not
+// be read loses nothing of that file.
+void CAnimDoc::BringBackRescuedPage(int page) {
+  const std::string path = SaveFilePath(page);
+  const std::string name = RescuedFileName(ToHostPath(path));
+  for (const std::string& folder : RescueFolders(SaveFolder())) {
+    const std::string rescued = folder + "/" + name;
+    if (GetFileAttributesA(rescued.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    std::vector<StickerRecord> kept;
+    std::vector<StickerRecord> onDisk;
+    bool unreadable = false;
+    if (!ReadSaveFile(rescued, kept, unreadable) || unreadable) {
+      std::fprintf(stderr, "gumleaf: the rescued copy of page %d, \"%s\", can't be read; it is left there\n", page,
+                   rescued.c_str());
+      continue;
+    }
+    ReadSaveFile(path, onDisk, unreadable);
+    if (unreadable) {
+      std::fprintf(stderr,
+                   "gumleaf: page %d waits in \"%s\": its file \"%s\" is there but can't be read, and is not "
+                   "saved over\n",
+                   page, rescued.c_str(), ToHostPath(path).c_str());
+      continue;
+    }
+    if (!WriteRecords(path, MergeOnTop(std::move(onDisk), kept, MostStickersOnPage))) {
+      WriteLog("CAnimDoc: page %d can't be put back from %s yet (%s)", page, rescued.c_str(), m_writeFailure.c_str());
+      continue;
+    }
+    std::remove(rescued.c_str());
+    WriteLog("CAnimDoc: page %d is back from %s", page, rescued.c_str());
+    std::fprintf(stderr, "gumleaf: page %d, kept in \"%s\", is back in \"%s\"\n", page, rescued.c_str(),
+                 ToHostPath(path).c_str());
   }
 }
 
@@ -171,8 +277,10 @@ void CAnimDoc::TurnPage(int direction) {
   else if (direction == 0)
     currentPage.PrevPage();
   SetUpPage(m_window, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
-  if (const std::vector<StickerRecord>* kept = m_unsaved.Find(currentPage.GetIndex()))
+  if (const std::vector<StickerRecord>* kept = m_unsaved.Find(currentPage.GetIndex())) {
     for (const StickerRecord& record : *kept) RestoreSticker(record);
-  else
+    m_shownAsLoaded = StickerRecords();
+  } else {
     LoadPage();
+  }
 }

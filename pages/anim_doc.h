@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,19 +32,29 @@ class CAnimDoc : public CAnimDocBase {
   void AddCornerPiece(const CornerPieceDesc& desc);
   void SetUpPage(HWND window, const std::string& backgroundName, const CornerPieceDesc* corners);
   void LoadPage();
-  // 0 when the page could not be written, and always for a page whose file
-  // exists but could not be read: that file is never replaced in this run.
+  // Saves the page shown; 0 when it could not be written. A page whose file
+  // was there but could not be read is saved only once that file can be
+  // read: its stickers, then the page's on top (see MergeOnTop).
   int SavePage();
-  // 0 previous page, 1 next page, any other value the same page. The turn
-  // happens even when the page can't be saved: it is then kept in memory,
-  // shown from there when the child comes back, and saved again at every turn.
+  // 0 previous page, 1 next page, any other value the same page. The page
+  // is saved first unless it is as it was loaded. The turn happens even when
+  // the page can't be saved: it is then kept in memory, shown from there when
+  // the child comes back, saved again at every turn, and a copy of it goes to
+  // a rescue folder (see rescue_place.h) until a save works.
   void TurnPage(int direction);
 
   int ReadSprites(const std::string& path);
   int WriteSprites(const std::string& path);
 
+  // Puts the pages rescued by an earlier run back in their page files, each
+  // on top of what its page file holds; a page whose file is there but can't
+  // be read, or that can't be written, waits where it is for a later start.
+  void BringBackRescuedPages();
+
   bool HasUnsavedPages() const { return !m_unsaved.Empty(); }
   int UnsavedPageCount() const { return m_unsaved.Count(); }
+  // True when every unsaved page has a copy in a rescue folder.
+  bool UnsavedPagesRescued() const { return m_unsaved.AllRescued(); }
   // Tries again to save every page kept in memory.
   void SaveUnsavedPages();
   const SaveFailure& LastSaveFailure() const { return m_unsaved.LastFailure(); }
@@ -52,15 +63,28 @@ class CAnimDoc : public CAnimDocBase {
 
  private:
   std::string SaveFilePath(int page) const;
+  // The folder of the page files, as the system names it.
+  std::string SaveFolder() const;
   std::vector<StickerRecord> StickerRecords();
   CSprite* RestoreSticker(const StickerRecord& record);
+  // 1 when the file's header was read, its stickers then in `records`;
+  // `unreadable` when the file is there but could not be read whole.
+  int ReadSaveFile(const std::string& path, std::vector<StickerRecord>& records, bool& unreadable);
   // The save file's header, then what `writeStickers` writes; 1 when all of it
   // is in place, else 0 with m_writeFailure set.
   int WriteSaveFile(const std::string& path, const std::function<void(CBinaryOutFile&)>& writeStickers);
+  int WriteRecords(const std::string& path, const std::vector<StickerRecord>& records);
+  // 1 when the page file now holds the stickers (on top of those of a file
+  // that could not be read before); its rescued copies then go.
+  int SaveRecords(int page, const std::vector<StickerRecord>& stickers);
   void SaveShownPage();
   // Every page kept in memory but `skipped`.
   void SaveKeptPages(int skipped);
   void KeepUnsaved(int page, std::vector<StickerRecord> stickers);
+  // The rescue folder that now holds a copy of the page, or empty.
+  std::string RescuePage(int page, const std::vector<StickerRecord>& stickers);
+  void RemoveRescuedCopies(int page, const std::string& except = {});
+  void BringBackRescuedPage(int page);
 
   // The main window, as given to SetUpPage; the page turn sets up with it again.
   HWND m_window{nullptr};
@@ -69,4 +93,9 @@ class CAnimDoc : public CAnimDocBase {
   std::string m_writeFailure;
   // Set by ReadSprites when the file is there but could not be read.
   bool m_readFailedOnExistingFile{false};
+  // The shown page's stickers as loaded or last saved: a page still like
+  // this needs no save.
+  std::vector<StickerRecord> m_shownAsLoaded;
+  // Where each page's latest rescued copy was told to be, so that it is told once.
+  std::map<int, std::string> m_toldRescues;
 };

@@ -12,16 +12,38 @@ CBinaryOutFile::CBinaryOutFile(const std::string& name, Creation creation) {
   HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, disposition,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
+    m_file = file;
     open(StreamPathOfFile(file), std::ios::binary | std::ios::out | std::ios::trunc);
-    CloseHandle(file);
   }
   // The system's reason for a failed open outlasts the log line, for callers that report it.
   const int openError = errno;
   WriteLog("%s", name.c_str());
   if (!is_open()) {
+    if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
     errno = openError;
     throw "couldn't open file";
   }
+}
+
+CBinaryOutFile::~CBinaryOutFile() {
+  if (m_file != INVALID_HANDLE_VALUE) CloseHandle(m_file);
+}
+
+bool CBinaryOutFile::Complete() {
+  errno = 0;
+  flush();
+  const bool written = !fail();
+  int error = errno;
+  const bool onDisk = written && FlushFileBuffers(m_file);
+  if (written && !onDisk) error = errno;
+  close();
+  const bool streamClosed = !fail();
+  if (onDisk && !streamClosed) error = errno;
+  const bool fileClosed = CloseHandle(m_file);
+  if (onDisk && streamClosed && !fileClosed) error = errno;
+  m_file = INVALID_HANDLE_VALUE;
+  errno = error ? error : EIO;
+  return onDisk && streamClosed && fileClosed;
 }
 void CBinaryOutFile::WriteInt(int32_t value) {
   uint32_t bits = static_cast<uint32_t>(value);

@@ -58,40 +58,56 @@ int CAnimDoc::WriteSprites(const std::string& path) {
   });
 }
 
+int CAnimDoc::WriteRecords(const std::string& path, const std::vector<StickerRecord>& records) {
+  return WriteSaveFile(path, [&records](CBinaryOutFile& out) {
+    for (const StickerRecord& r : records)
+      for (int32_t field : {r.stickerNumber, r.x, r.y, r.depth, r.flipped}) out.WriteInt(field);
+  });
+}
+
 int CAnimDoc::ReadSprites(const std::string& path) {
-  m_readFailedOnExistingFile = false;
+  std::vector<StickerRecord> records;
+  const int read = ReadSaveFile(path, records, m_readFailedOnExistingFile);
+  // The stored depth is not used: the order of the records rebuilds the stacking.
+  for (const StickerRecord& r : records) RestoreSticker({r.stickerNumber, r.x, r.y, 0, r.flipped});
+  return read;
+}
+
+int CAnimDoc::ReadSaveFile(const std::string& path, std::vector<StickerRecord>& records, bool& unreadable) {
+  records.clear();
+  unreadable = false;
   WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
   auto scratch = std::make_unique<CSprite>();
   try {
     CBinaryInFile in(path);
     if (in.ReadString() != SaveFileMagic) throw "CAnimDoc::ReadSprites: file text is wrong";
     if (in.ReadInt() != SaveFileVersion) throw "CAnimDoc::ReadSprites: file version number is wrong";
-    for (int records = 0;; ++records) {
+    for (int read = 0;; ++read) {
       try {
         scratch->DeSerialize(in);
       } catch (const char* text) {
         // Normally "unexpected end of file": the records simply ran out.
         WriteLog("%s", text);
-        m_readFailedOnExistingFile = IsReadFailure(text);
+        unreadable = IsReadFailure(text);
         break;
       } catch (...) {
         WriteLog("DeSerialize: catch exception");
         break;
       }
       // A full page ends with the end of its file, as any other page does.
-      if (records == MostStickersOnPage) {
+      if (read == MostStickersOnPage) {
         WriteLog("CAnimDoc::ReadSprites: more than %d stickers; the rest is not read", MostStickersOnPage);
         break;
       }
       if (!PlaceableOnPage(scratch->GetX(), scratch->GetY())) continue;
-      // The stored depth is not used: the order of the records rebuilds the stacking.
-      RestoreSticker({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), 0, scratch->IsFlipped() ? 1 : 0});
+      records.push_back({scratch->GetStickerNumber(), scratch->GetX(), scratch->GetY(), scratch->GetDepth(),
+                         scratch->IsFlipped() ? 1 : 0});
     }
   } catch (const char* text) {
     // A file that is there but can't be opened (no access, not a regular file)
     // or fails to read must not be taken for a missing one.
     const bool present = GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    m_readFailedOnExistingFile = IsReadFailure(text) || (text == std::string_view{"couldn't open file"} && present);
+    unreadable = IsReadFailure(text) || (text == std::string_view{"couldn't open file"} && present);
     return 0;
   } catch (...) {
     return 0;

@@ -54,12 +54,10 @@ void CReplacementFile::Fail(int error) {
 
 bool CReplacementFile::Commit() {
   if (!m_stream) return false;
-  errno = 0;
-  m_stream->flush();
-  m_stream->close();
-  if (m_stream->fail()) {
-    // A full disk shows here, when the buffered bytes reach it.
-    Fail(errno ? errno : EIO);
+  // A full disk shows here, when the buffered bytes reach it; some I/O errors
+  // only when the file's data is forced to the disk or the file is closed.
+  if (!m_stream->Complete()) {
+    Fail(errno);
     return false;
   }
   std::error_code error;

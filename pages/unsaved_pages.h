@@ -1,7 +1,8 @@
 // The pages that could not be saved: what was on each, kept in memory until a
-// save of it works, and why the latest save failed. A page whose file exists
-// but can't be read is never saved over in the run that found it so, as its
-// file holds the stickers the page in memory lacks.
+// save of it works, where a copy of it was rescued, and why the latest save
+// failed. A page whose file exists but can't be read is never saved over
+// blind: its file holds stickers the page in memory lacks, so a save reads
+// it again first and puts the page's stickers on top of those.
 #pragma once
 
 #include <map>
@@ -16,11 +17,20 @@ struct StickerRecord {
   int y;
   int depth;
   int flipped;
+  bool operator==(const StickerRecord&) const = default;
 };
 
+// `below`, then each sticker of `above` that `below` lacks, until the page
+// holds `most`. A sticker of `above` with the number, place and flip of one
+// of `below` is that one, so a page merged onto the file it was read from
+// doubles nothing; the order of `above` is kept.
+std::vector<StickerRecord> MergeOnTop(std::vector<StickerRecord> below, const std::vector<StickerRecord>& above,
+                                      int most);
+
 struct SaveFailure {
-  std::string folder;  // as the system names it
-  std::string reason;  // the system's words
+  std::string folder;        // as the system names it
+  std::string reason;        // the system's words
+  std::string rescueFolder;  // where a copy of the page went, or empty
 };
 
 class CUnsavedPages {
@@ -31,9 +41,13 @@ class CUnsavedPages {
   const std::vector<StickerRecord>* Find(int page) const;
   std::vector<int> Pages() const;
   bool Empty() const { return m_pages.empty(); }
+  // Distinct pages: a page that fails again counts once.
   int Count() const { return static_cast<int>(m_pages.size()); }
+  // True when every page kept has a rescued copy.
+  bool AllRescued() const;
 
   void MarkUnreadable(int page) { m_unreadable.insert(page); }
+  void MarkReadable(int page) { m_unreadable.erase(page); }
   bool IsUnreadable(int page) const { return m_unreadable.count(page) != 0; }
 
   const SaveFailure& LastFailure() const { return m_lastFailure; }
@@ -41,7 +55,11 @@ class CUnsavedPages {
   bool TakeFirstFailure();
 
  private:
-  std::map<int, std::vector<StickerRecord>> m_pages;
+  struct Kept {
+    std::vector<StickerRecord> stickers;
+    bool rescued;
+  };
+  std::map<int, Kept> m_pages;
   std::set<int> m_unreadable;
   SaveFailure m_lastFailure;
   bool m_failed{false};

@@ -26,6 +26,20 @@ std::string ToHostPath(std::string_view path);
 // handle is open. Empty for a handle that is no open file.
 std::string StreamPathOfFile(HANDLE file);
 
+// ---- Private folders ---------------------------------------------------------------
+
+// The folder `name` (one component) in `base` (an absolute host path), when it
+// is a real folder of the user's, not a link, that no one else may write;
+// else empty. With `create` it is made (mode 0700) when missing, with the
+// missing folders on the way to `base`, but only inside folders of the user's
+// own (or, for `name` alone, a sticky folder such as /tmp).
+std::string PrivateUserFolder(const std::string& base, const std::string& name, bool create);
+
+// The layer's folder of this user for what lives only as long as the session:
+// $XDG_RUNTIME_DIR/gumleaf, or /tmp/gumleaf-<uid>; empty when it can't be used
+// (the reason is told once on standard error).
+std::string UserRuntimeFolder();
+
 // ---- The shared section ----------------------------------------------------------
 
 // The 4 bytes shared by every process that holds the same named mutex, zero

@@ -193,7 +193,26 @@ DWORD GetFileSize(HANDLE handle, LPDWORD sizeHigh) {
   return static_cast<DWORD>(size);
 }
 
-BOOL CloseHandle(HANDLE handle) { return platform::kernel::RemoveObject(handle) ? TRUE : FALSE; }
+BOOL FlushFileBuffers(HANDLE handle) {
+  auto* file = platform::kernel::Find<FileObject>(handle);
+  if (!file) return FALSE;
+  if (fsync(file->Descriptor()) != 0) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CloseHandle(HANDLE handle) {
+  std::unique_ptr<platform::kernel::KernelObject> object = platform::kernel::RemoveObject(handle);
+  if (!object) return FALSE;
+  auto* file = dynamic_cast<FileObject*>(object.get());
+  if (file && !file->Close()) {
+    SetLastError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
 
 std::string StreamPathOfFile(HANDLE handle) {
   auto* file = platform::kernel::Find<FileObject>(handle);

@@ -86,7 +86,11 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPVOID over
 BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPVOID overlapped);
 DWORD SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method);
 DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh);
-// Closes a file, mapping or mutex handle.
+// Puts the file's data on the disk; FALSE when the disk refuses it (an I/O
+// error, no space left), which a later close might not report.
+BOOL FlushFileBuffers(HANDLE file);
+// Closes a file, mapping or mutex handle. The handle is gone either way; a
+// file whose close fails (its last data not written) returns FALSE.
 BOOL CloseHandle(HANDLE object);
 
 // Read-only mappings of a file (PAGE_READONLY / FILE_MAP_READ). Unnamed only.

@@ -75,6 +75,7 @@ DWORD ErrorFromErrno(int error, const std::string& hostPath) {
       return ERROR_FILENAME_EXCED_RANGE;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the process's file-size limit: no more room, as on a full disk
       return ERROR_DISK_FULL;
     case EINVAL:
       return ERROR_INVALID_PARAMETER;

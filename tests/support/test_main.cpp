@@ -1,5 +1,6 @@
 // The main of every test program. Each test process gets a temporary folder
-// and a private runtime folder of its own (TMPDIR, XDG_RUNTIME_DIR), removed
+// and private runtime and state folders of its own (TMPDIR, XDG_RUNTIME_DIR,
+// XDG_STATE_HOME), removed
 // when it ends: what the layer keeps in the runtime folder (the instance
 // link's socket, named mutexes) never reaches the shared /tmp, even from a
 // child that ends with _exit or a signal. A test that leaves anything in its
@@ -60,9 +61,12 @@ int main(int argc, char** argv) {
     chmod(own.c_str(), 0711);
     mkdir((own / "tmp").c_str(), 0711);
     mkdir((own / "runtime").c_str(), 0700);
+    mkdir((own / "state").c_str(), 0700);
     setenv(kFoldersVariable, own.c_str(), 1);
     setenv("TMPDIR", (own / "tmp").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (own / "runtime").c_str(), 1);
+    // Where the album rescues pages it can't save: never the user's own.
+    setenv("XDG_STATE_HOME", (own / "state").c_str(), 1);
   }
   int result = RUN_ALL_TESTS();
   if (own.empty()) return result;

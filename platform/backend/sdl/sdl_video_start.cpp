@@ -61,17 +61,18 @@ std::string DisplayProblem(std::string printed) {
 }
 
 // SDL turns SIGTERM and SIGINT into SDL_QUIT, the end of the session; a
-// hang-up (the user logged out, the terminal closed) ends it the same way. A hang-up ignored from the
-// start (nohup) stays ignored.
-void HangUpAsTerminate(int) { raise(SIGTERM); }
+// hang-up (the user logged out, the terminal closed) and a quit from the
+// terminal (Ctrl+Backslash) end it the same way, so that the album saves first. A
+// signal ignored from the start (nohup) stays ignored.
+void EndSessionAsTerminate(int) { raise(SIGTERM); }
 
-void HandleHangUpAsTerminate() {
+void HandleAsTerminate(int signalNumber) {
   struct sigaction current {};
-  if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  if (sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
   struct sigaction action {};
-  action.sa_handler = HangUpAsTerminate;
+  action.sa_handler = EndSessionAsTerminate;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);
+  sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
@@ -84,7 +85,8 @@ bool StartSdlVideo(std::string& problem) {
     problem = DisplayProblem(printed);
     return false;
   }
-  HandleHangUpAsTerminate();
+  HandleAsTerminate(SIGHUP);
+  HandleAsTerminate(SIGQUIT);
   return true;
 }
 

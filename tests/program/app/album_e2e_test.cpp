@@ -156,7 +156,7 @@ TEST_F(Album, PagesWrapAroundAndAStickerOnPageTwoIsThereAfterARestart) {
   const DataImage rabbit("s0105");
   const POINT at = CentredOn(rabbit, 600, 400);
   EXPECT_EQ(directory.Read("save5/page02.sav"), PageFile({{4, at.x, at.y, 11, 0}}));
-  EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({}));
+  EXPECT_FALSE(directory.Exists("save5/page01.sav")) << "page 1 was only looked at: nothing to save";
 
   auto run = Start(directory);
   StartStickers();

@@ -103,11 +103,13 @@ TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   Quit(*run);
 
   const bool cleared = std::string{row.key} == "c";
-  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? PageFile({}) : PageWithTheDogHeld());
+  // A page as empty as it was loaded is not saved: no file where there was none.
+  const std::vector<uint8_t> emptied = row.holding ? PageFile({}) : std::vector<uint8_t>{};
+  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? emptied : PageWithTheDogHeld());
   if (row.pageAfter) {
     char turnedTo[32];
     std::snprintf(turnedTo, sizeof turnedTo, "save5/page%02d.sav", row.pageAfter);
-    EXPECT_EQ(directory.Read(turnedTo), PageFile({})) << "the dog went along to the page turned to";
+    EXPECT_FALSE(directory.Exists(turnedTo)) << "the dog went along to the page turned to";
   }
 }
 

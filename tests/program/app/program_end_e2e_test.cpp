@@ -66,7 +66,8 @@ TEST_F(Album, TheSessionsEndSavesThePageAndEndsWithZeroAlsoWhereQuittingIsOff) {
     int signal;
     std::vector<std::string> arguments;
   };
-  for (const Case& c : {Case{SIGTERM, {}}, Case{SIGHUP, {}}, Case{SIGTERM, {"--noquit"}}, Case{SIGHUP, {"--noquit"}}}) {
+  for (const Case& c : {Case{SIGTERM, {}}, Case{SIGHUP, {}}, Case{SIGQUIT, {}}, Case{SIGTERM, {"--noquit"}},
+                        Case{SIGHUP, {"--noquit"}}}) {
     SCOPED_TRACE(std::string{strsignal(c.signal)} + (c.arguments.empty() ? "" : " " + c.arguments[0]));
     ProgramDirectory directory;
     directory.SkipFirstUseHelp();
@@ -80,8 +81,8 @@ TEST_F(Album, TheSessionsEndSavesThePageAndEndsWithZeroAlsoWhereQuittingIsOff) {
   }
 }
 
-// A folder where the page file goes: its saves fail.
-TEST_F(Album, TheSessionsEndWithAPageThatCantBeSavedAsksNothing) {
+// A folder where the page file goes: its saves fail, and the page is kept beside it.
+TEST_F(Album, TheSessionsEndWithAPageThatCantBeSavedAsksNothingAndKeepsThePage) {
   for (const bool closing : {false, true}) {
     SCOPED_TRACE(closing ? "while the close asks to retry" : "on the page");
     ProgramDirectory directory;
@@ -98,6 +99,8 @@ TEST_F(Album, TheSessionsEndWithAPageThatCantBeSavedAsksNothing) {
     kill(run->Pid(), SIGTERM);
     EXPECT_EQ(run->WaitForExit(2000), 0);
     EXPECT_TRUE(std::filesystem::is_directory(directory.File("save5/page01.sav")));
+    const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+    EXPECT_EQ(directory.Read("save5/page01.rescued.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
   }
 }
 

@@ -89,7 +89,8 @@ TEST(Sound, TakingAStickerPeelsAndAnEmptyPageClearsInSilence) {
   Pause(600);
   person.Key("c");
   Pause(600);
-  EXPECT_TRUE(directory.Exists("save5/page01.sav")) << "the clear did not run: it saves the page";
+  // A clear heard late would show below as the first sound after the sticker's.
+  EXPECT_FALSE(directory.Exists("save5/page01.sav")) << "an empty page cleared is unchanged: nothing to save";
   const std::vector<float> beforeSticker = Captured(capture);
   ASSERT_GT(beforeSticker.size(), static_cast<size_t>(Rate / 2)) << "nothing was captured";
   EXPECT_EQ(FirstSound(beforeSticker), beforeSticker.size()) << "the start or the clear of an empty page made a sound";

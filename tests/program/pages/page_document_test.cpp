@@ -16,6 +16,7 @@
 #include "pages/sprite.h"
 #include "settings/file_catalogue.h"
 #include "tests/support/album_directory.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/g5_picture.h"
 #include "tests/support/save_files.h"
 
@@ -181,7 +182,7 @@ TEST_F(PageDocument, TheReaderAcceptsOnlyItsOwnFormat) {
        {StartLine, "unexpected end of file", EndLine}, 1, {28, 1}},
       {"a sticker whose picture is gone",
        [] { return PageFile({{5, 1, 1, 12, 0}, {0, 1, 1, 11, 0}}); },
-       {StartLine, "Failed to open file", "Failed to load Sprite; LPSTR", "unexpected end of file", EndLine}, 1, {0}},
+       {StartLine, "unexpected end of file", EndLine, "Failed to open file", "Failed to load Sprite; LPSTR"}, 1, {0}},
   };
   StartUp();
   for (const Case& c : cases) {
@@ -290,15 +291,6 @@ TEST_F(PageDocument, PagesWrapAround) {
   EXPECT_EQ(currentPage.GetIndex(), 1);
 }
 
-// A sticker whose record breaks off half-way, as when the disk fills up.
-struct InterruptedSticker : CSprite {
-  void Serialize(CBinaryOutFile& out) override {
-    out.WriteInt(GetStickerNumber());
-    out.WriteInt(GetX());
-    throw "file write failed";
-  }
-};
-
 TEST_F(PageDocument, AnInterruptedSaveLeavesTheOldFileWhole) {
   StartUp();
   Stick(1, 50, 60, 1);
@@ -307,8 +299,11 @@ TEST_F(PageDocument, AnInterruptedSaveLeavesTheOldFileWhole) {
   ASSERT_EQ(saved.size(), 36u);
 
   Stick(2, 70, 80);
-  doc.GetSprites().Add(new InterruptedSticker);
-  EXPECT_EQ(doc.SavePage(), 0);
+  {
+    // The second record breaks off half-way, as when the disk fills up.
+    FileSizeLimit full{46};
+    EXPECT_EQ(doc.SavePage(), 0);
+  }
   EXPECT_EQ(ReadBytes(SaveFile(1)), saved);
   EXPECT_FALSE(std::filesystem::exists(SaveFile(1).string() + ".new"));
 }
@@ -353,23 +348,82 @@ TEST_F(PageDocument, APageThatCantBeSavedTurnsAndWaitsInMemoryUntilASaveWorks) {
 
 // A FIFO stands for every file that is there but can't be read (no access, an
 // I/O error): root, which runs the tests, reads even a file of mode 000.
-TEST_F(PageDocument, APageWhoseFileCantBeReadIsShownEmptyAndNeverSavedOver) {
+TEST_F(PageDocument, APageWhoseFileCantBeReadIsNeverSavedOverAndGoesOnTopOnceItCanBeRead) {
   ASSERT_EQ(mkfifo(SaveFile(2).c_str(), 0600), 0);
+  const std::filesystem::path rescued = m_dir / "save5" / "page02.rescued.sav";
   StartUp();
   doc.TurnPage(1);
   EXPECT_EQ(currentPage.GetIndex(), 2);
   EXPECT_TRUE(Stickers().empty());
+  doc.TurnPage(2);
+  EXPECT_FALSE(doc.HasUnsavedPages()) << "nothing changed, so nothing needs saving";
+
   Stick(27, 300, 40);
   EXPECT_EQ(doc.SavePage(), 0);
-
   doc.TurnPage(1);
-  EXPECT_TRUE(doc.HasUnsavedPages());
+  EXPECT_EQ(doc.UnsavedPageCount(), 1);
   EXPECT_EQ(doc.LastSaveFailure().reason, "its file there can't be read");
+  EXPECT_EQ(doc.LastSaveFailure().rescueFolder, (m_dir / "save5").string());
+  EXPECT_EQ(ReadBytes(rescued), PageFile({{27, 300, 40, 11, 0}})) << "a copy waits beside it";
   doc.SaveUnsavedPages();
-  EXPECT_TRUE(doc.HasUnsavedPages());
-  doc.TurnPage(0);
-  EXPECT_EQ(Stickers(), (std::vector<Placed>{{27, 300, 40, 0, 11}}));
+  doc.TurnPage(1);
+  EXPECT_EQ(doc.UnsavedPageCount(), 1) << "one page, however often it fails";
   EXPECT_TRUE(std::filesystem::is_fifo(SaveFile(2)));
+
+  doc.TurnPage(0);
+  doc.TurnPage(0);
+  EXPECT_EQ(Stickers(), (std::vector<Placed>{{27, 300, 40, 0, 11}})) << "shown from memory";
+
+  // Mended: what the file holds stays beneath, and the one sticker doubled is kept once.
+  std::filesystem::remove(SaveFile(2));
+  WriteBytes(SaveFile(2), PageFile({{1, 5, 5, 12, 0}, {27, 300, 40, 11, 0}}));
+  Stick(0, 60, 70);
+  doc.TurnPage(2);
+  EXPECT_FALSE(doc.HasUnsavedPages());
+  EXPECT_FALSE(std::filesystem::exists(rescued));
+  const std::vector<Placed> merged = Stickers();
+  ASSERT_EQ(merged.size(), 3u);
+  EXPECT_EQ((std::vector<int>{merged[0].number, merged[1].number, merged[2].number}), (std::vector<int>{0, 27, 1}));
+}
+
+// A rescued page comes back on top of its page file, and waits while that file can't be read.
+TEST_F(PageDocument, RescuedPagesComeBackOnTopOfTheirFiles) {
+  const std::filesystem::path rescued1 = m_dir / "save5" / "page01.rescued.sav";
+  WriteBytes(SaveFile(1), PageFile({{1, 5, 5, 12, 0}, {2, 6, 6, 11, 0}}));
+  WriteBytes(rescued1, PageFile({{2, 6, 6, 12, 0}, {0, 70, 80, 11, 1}}));
+  const std::filesystem::path rescued3 = m_dir / "save5" / "page03.rescued.sav";
+  WriteBytes(rescued3, PageFile({{28, 1, 2, 11, 0}}));
+  ASSERT_EQ(mkfifo(SaveFile(4).c_str(), 0600), 0);
+  const std::filesystem::path rescued4 = m_dir / "save5" / "page04.rescued.sav";
+  WriteBytes(rescued4, PageFile({{30, 1, 2, 11, 0}}));
+
+  doc.BringBackRescuedPages();
+  EXPECT_EQ(ReadBytes(SaveFile(1)), PageFile({{1, 5, 5, 12, 0}, {2, 6, 6, 11, 0}, {0, 70, 80, 11, 1}}));
+  EXPECT_EQ(ReadBytes(SaveFile(3)), PageFile({{28, 1, 2, 11, 0}}));
+  EXPECT_FALSE(std::filesystem::exists(rescued1));
+  EXPECT_FALSE(std::filesystem::exists(rescued3));
+  EXPECT_TRUE(std::filesystem::is_fifo(SaveFile(4)));
+  EXPECT_EQ(ReadBytes(rescued4), PageFile({{30, 1, 2, 11, 0}}));
+}
+
+TEST(MergeOnTop, KeepsWhatIsBelowAddsWhatItLacksAndStopsAtWhatAPageHolds) {
+  const StickerRecord a{1, 10, 10, 11, 0}, b{2, 20, 20, 12, 0}, c{3, 30, 30, 13, 1};
+  const StickerRecord aFlipped{1, 10, 10, 11, 1}, bDeeper{2, 20, 20, 40, 0};
+  struct Case {
+    const char* name;
+    std::vector<StickerRecord> below, above;
+    int most;
+    std::vector<StickerRecord> merged;
+  } cases[] = {
+      {"nothing below", {}, {a, b}, 100, {a, b}},
+      {"the page read back from its own file", {a, b}, {a, bDeeper, c}, 100, {a, b, c}},
+      {"a flip makes another sticker", {a}, {aFlipped}, 100, {a, aFlipped}},
+      {"a sticker twice below and once above", {a, a}, {a, c}, 100, {a, a, c}},
+      {"twice above, once below", {a}, {a, a}, 100, {a, a}},
+      {"full below", {a, b}, {c}, 2, {a, b}},
+      {"filled up in the order of above", {a}, {b, c}, 2, {a, b}},
+  };
+  for (const Case& t : cases) EXPECT_EQ(MergeOnTop(t.below, t.above, t.most), t.merged) << t.name;
 }
 
 TEST_F(PageDocument, APageWithoutItsPictureGetsAPlainOneAndKeepsItsOwnStickers) {

@@ -28,7 +28,6 @@ namespace {
 using e2e::Pause;
 using e2e::ProgramRun;
 
-const size_t EmptyPageBytes = test_support::PageFile({}).size();
 const size_t OneStickerPageBytes = test_support::PageFile({{0, 0, 0, 11, 0}}).size();
 
 int Shell(const std::string& command) {
@@ -215,7 +214,8 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
     person.MoveTo(512, 3);
     person.Key("q");
     EXPECT_EQ(run->WaitForExit(5000), 0);
-    EXPECT_EQ(FileSize(bobAlbum / "save5/page01.sav"), EmptyPageBytes) << "Bob's album did not run";
+    EXPECT_TRUE(fs::exists(bobAlbum / "options5.dta")) << "Bob's album did not run";
+    EXPECT_FALSE(fs::exists(bobAlbum / "save5/page01.sav")) << "his page was only looked at";
     if (annAgain) {
       EXPECT_TRUE(annAgain->Running()) << "Bob's start ended Ann's album";
     }
