@@ -19,6 +19,9 @@ constexpr char FolderName[] = "gumleaf5";
 constexpr const char* InstalledEntries[] = {"data5", "Gumleaf5.mid"};
 
 constexpr int MostLinksFollowed = 40;
+// The folders on the way are only passed through, as a path lookup does: a
+// folder the user may enter but not list (mode 711) is no obstacle.
+constexpr int WalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -81,7 +84,7 @@ std::vector<std::string> Components(const std::string& path) {
 // inside folders that passed; links are followed from folders that passed.
 // The data home's descriptor, or -1 with the reason in `error`.
 int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
-  int folder = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = open("/", WalkFlags);
   std::string path = "/";
   struct stat status {};
   if (folder < 0 || fstat(folder, &status) != 0) {
@@ -118,7 +121,7 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
       left.insert(left.end(), parts.rbegin(), parts.rend());
       if (target[0] == '/') {
         close(folder);
-        folder = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder = open("/", WalkFlags);
         path = "/";
         if (folder < 0) {
           error = Reason("cannot open /");
@@ -127,7 +130,7 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
       }
       continue;
     }
-    const int next = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int next = openat(folder, name.c_str(), WalkFlags | O_NOFOLLOW);
     close(folder);
     folder = next;
     if (name == "..")

@@ -1,14 +1,10 @@
 #include "settings/album_settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "platform/win32.h"
 
 AlbumSettings albumSettings;
 
@@ -98,34 +94,30 @@ SettingsOutcome Failure(std::string error) {
   return SettingsOutcome{false, 2, {}, std::string{ProgramName} + ": " + std::move(error) + "\n"};
 }
 
-// The file's bytes, at most one more than LongestFile. Opened without
-// blocking so that a FIFO or a device at the name can't hold the start up;
-// only a regular file is read. Empty `problem` and false: there is no file.
+// The file's bytes, at most one more than LongestFile. The layer opens only
+// a regular file, and without blocking, so that a FIFO or a device at the
+// name can't hold the start up. Empty `problem` and false: there is no file.
 bool ReadSmallFile(const std::string& path, std::string& content, std::string& problem) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    problem = std::strerror(errno);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY) problem = "it is a folder";
+    else if (error == ERROR_ACCESS_DENIED) problem = "it is not a plain file, or it may not be read";
+    else problem = "it can't be opened (error " + std::to_string(error) + ")";
     return false;
   }
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0) {
-    problem = std::strerror(errno);
-  } else if (!S_ISREG(status.st_mode)) {
-    problem = S_ISDIR(status.st_mode) ? "it is a folder" : "it is not a plain file";
-  } else {
-    content.resize(LongestFile + 1);
-    size_t filled = 0;
-    while (filled < content.size()) {
-      const ssize_t got = read(descriptor, content.data() + filled, content.size() - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) problem = std::strerror(errno);
-      if (got <= 0) break;
-      filled += static_cast<size_t>(got);
+  content.resize(LongestFile + 1);
+  DWORD filled = 0;
+  for (DWORD got = 1; got > 0 && filled < content.size(); filled += got) {
+    if (!ReadFile(file, content.data() + filled, static_cast<DWORD>(content.size()) - filled, &got, nullptr)) {
+      problem = "it can't be read (error " + std::to_string(GetLastError()) + ")";
+      break;
     }
-    content.resize(filled);
   }
-  close(descriptor);
+  content.resize(filled);
+  CloseHandle(file);
   return problem.empty();
 }
 

@@ -111,9 +111,9 @@ TEST_F(AlbumSettingsTest, FilesThatAreNoSettingsFilesAreRefusedAtOnce) {
       {"a folder", [] { std::filesystem::create_directory("system.conf"); },
        "gumleaf5: cannot read system.conf: it is a folder\n"},
       {"a FIFO nobody writes to", [] { ASSERT_EQ(mkfifo("system.conf", 0600), 0); },
-       "gumleaf5: cannot read system.conf: it is not a plain file\n"},
+       "gumleaf5: cannot read system.conf: it is not a plain file, or it may not be read\n"},
       {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "system.conf"); },
-       "gumleaf5: cannot read system.conf: it is not a plain file\n"},
+       "gumleaf5: cannot read system.conf: it is not a plain file, or it may not be read\n"},
       {"a 100 MB line", [] {
          MakeFile("system.conf", "noprint\n");
          ASSERT_EQ(truncate("system.conf", 100 << 20), 0);  // a line of NULs after the first
