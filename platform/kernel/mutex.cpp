@@ -1,9 +1,10 @@
 // Named mutexes as lock files in the user's private runtime directory, and
 // the 4 shared bytes kept in the same file.
 //
-// The first holder takes the lock exclusively, zeroes the shared bytes, then
-// keeps a shared lock; every later holder keeps a shared lock too, so the name
-// stays taken until the last holder closes it or ends. The kernel drops the
+// The first holder takes the lock exclusively, zeroes the shared bytes (with
+// room on the disk allocated for them), then keeps a shared lock; every later
+// holder keeps a shared lock too, so the name stays taken until the last
+// holder closes it or ends. The kernel drops the
 // locks of a process that is killed, so a crashed holder never blocks a new
 // start, and its stale bytes are zeroed by the next first holder.
 #include <fcntl.h>
