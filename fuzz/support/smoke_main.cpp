@@ -30,8 +30,10 @@ using Input = std::vector<uint8_t>;
 const char* crashFile = nullptr;
 const Input* current = nullptr;
 
-// Keeps the input that brought the target down, then lets the signal end the process.
-void KeepCrashingInput(int signal) {
+// A crash, or a sanitiser's report ending in an abort (fuzz/smoke asks them
+// to): the input that brought the target down is kept, then the signal ends
+// the process.
+void KeepCrashingInputAndDie(int signal) {
   if (current && crashFile) {
     const int fd = open(crashFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0) {
@@ -108,8 +110,9 @@ class Mutator {
 };
 
 void Run(const Input& input) {
+  static const uint8_t nothing = 0;  // as libFuzzer, never a null pointer, even for no bytes
   current = &input;
-  LLVMFuzzerTestOneInput(input.data(), input.size());
+  LLVMFuzzerTestOneInput(input.empty() ? &nothing : input.data(), input.size());
   current = nullptr;
 }
 
@@ -123,7 +126,7 @@ int main(int argc, char** argv) {
   const auto seconds = std::chrono::seconds(std::atoi(argv[1]));
   const size_t maxLength = std::strtoul(argv[2], nullptr, 10);
   crashFile = argv[3];
-  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) ::signal(signal, KeepCrashingInput);
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP}) ::signal(signal, KeepCrashingInputAndDie);
 
   const std::vector<Input> seeds = ReadSeeds(argc - 4, argv + 4);
   const auto deadline = std::chrono::steady_clock::now() + seconds;
