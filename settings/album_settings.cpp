@@ -136,8 +136,8 @@ bool ApplyFile(const std::string& path, AlbumSettings& settings, SettingsOutcome
     ++number;
     const size_t newline = text.find('\n', start);
     const size_t end = newline == std::string_view::npos ? text.size() : newline;
-    // A line is judged once it is whole: within the bytes read, or ended by
-    // the file's end.
+    // A line too long is named by its number alone, also when only its start
+    // was read; any other line cut off by the read's limit is not judged.
     if (end - start > LongestLine) {
       outcome = Failure(shownPath + " line " + std::to_string(number) + " is too long for a setting");
       return false;
