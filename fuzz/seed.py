@@ -64,6 +64,16 @@ def settings_file(program):
     yield "not_an_option", b"windowed\0--fullscreen"
 
 
+def settings_limits(program):
+    def repeated(times, chunk):
+        return bytes([times & 0xFF, times >> 8]) + chunk
+
+    yield "long_line", repeated(2000, b"x")
+    yield "many_comments", repeated(1500, b"# a comment of a school\n")
+    yield "just_under", repeated(2729, b"noprint\nwindowed\n# two\n")
+    yield "escapes", repeated(3, b"\x1b[2J\0\xc2\x9b\n")
+
+
 def data_image(width, height, bits, table_entries=0, pixels=None):
     stride = (width * bits + 31) // 32 * 4
     offset = 54 + 4 * table_entries

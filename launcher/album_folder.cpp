@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,27 +18,138 @@ namespace {
 constexpr char FolderName[] = "gumleaf5";
 constexpr const char* InstalledEntries[] = {"data5", "Gumleaf5.mid"};
 
+constexpr int MostLinksFollowed = 40;
+// The folders on the way are only passed through, as a path lookup does: a
+// folder the user may enter but not list (mode 711) is no obstacle.
+constexpr int WalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-// mkdir -p, new folders private as the XDG base directories ask.
-bool MakeParents(const std::string& path, std::string& error) {
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-    const std::string part = path.substr(0, slash);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      error = Reason("cannot make " + part);
-      return false;
-    }
-    if (slash == std::string::npos) return true;
-  }
+std::string UserName(uid_t uid) {
+  const struct passwd* user = getpwuid(uid);
+  return user && user->pw_name ? std::string{user->pw_name} + " (uid " + std::to_string(uid) + ")"
+                               : "uid " + std::to_string(uid);
 }
 
-bool WritableByOthers(const struct stat& status) { return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0; }
+std::string Mode(const struct stat& status) {
+  char mode[8];
+  std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+  return mode;
+}
+
+// Why the folder at `path`, on the way to the album folder, could be changed
+// by someone else (then what lies below it could be swapped), or empty: it
+// must be root's or ours, and writable by its owner alone, unless it is a
+// sticky folder of root's such as /tmp, where nobody can rename what is
+// another's. The rule of OpenSSH's StrictModes.
+std::string Untrusted(const std::string& path, const struct stat& status) {
+  if (!S_ISDIR(status.st_mode)) return path + " is not a folder";
+  if (status.st_uid != 0 && status.st_uid != geteuid())
+    return path + " belongs to user " + UserName(status.st_uid) +
+           ", not to you: the album is kept only in folders of your own (or root's)";
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_uid == 0 && (status.st_mode & S_ISVTX)))
+    return path + " can be written by other users (mode " + Mode(status) +
+           "): the album is kept only where nobody else can change it";
+  return {};
+}
+
+// Why the album folder itself is not ours alone, or empty.
+std::string NotPrivate(const std::string& path, const struct stat& status) {
+  if (S_ISLNK(status.st_mode)) return path + " is a symbolic link: the album folder must be a real folder";
+  if (!S_ISDIR(status.st_mode)) return path + " is not a folder";
+  if (status.st_uid != geteuid()) return path + " belongs to user " + UserName(status.st_uid) + ", not to you";
+  if (status.st_mode & (S_IWGRP | S_IWOTH)) return path + " can be written by other users (mode " + Mode(status) + ")";
+  return {};
+}
 
 std::string LinkTarget(int folder, const char* name) {
   std::vector<char> buffer(4096);
   const ssize_t length = readlinkat(folder, name, buffer.data(), buffer.size());
   return length < 0 ? std::string{} : std::string(buffer.data(), static_cast<size_t>(length));
 }
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> names;
+  for (size_t start = 0; start <= path.size();) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) names.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return names;
+}
+
+// Walks from / to `dataHome` by descriptors, checking every folder on the way
+// and making the missing ones (private, as the XDG base directories ask) only
+// inside folders that passed; links are followed from folders that passed.
+// The data home's descriptor, or -1 with the reason in `error`.
+int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
+  int folder = open("/", WalkFlags);
+  std::string path = "/";
+  struct stat status {};
+  if (folder < 0 || fstat(folder, &status) != 0) {
+    error = Reason("cannot open /");
+    if (folder >= 0) close(folder);
+    return -1;
+  }
+  if (error = Untrusted(path, status); !error.empty()) {
+    close(folder);
+    return -1;
+  }
+  std::vector<std::string> left = Components(dataHome);
+  std::reverse(left.begin(), left.end());  // the next name at the back
+  int links = 0;
+  const auto below = [&](const std::string& name) { return (path == "/" ? "" : path) + "/" + name; };
+  while (!left.empty()) {
+    const std::string name = left.back();
+    left.pop_back();
+    if (name == ".") continue;
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || mkdirat(folder, name.c_str(), 0700) != 0) {
+        error = Reason((errno == ENOENT ? "cannot make " : "cannot look at ") + below(name));
+        close(folder);
+        return -1;
+      }
+    } else if (S_ISLNK(status.st_mode)) {
+      const std::string target = LinkTarget(folder, name.c_str());
+      if (target.empty() || ++links > MostLinksFollowed) {
+        error = below(name) + " is a link that leads nowhere";
+        close(folder);
+        return -1;
+      }
+      const std::vector<std::string> parts = Components(target);
+      left.insert(left.end(), parts.rbegin(), parts.rend());
+      if (target[0] == '/') {
+        close(folder);
+        folder = open("/", WalkFlags);
+        path = "/";
+        if (folder < 0) {
+          error = Reason("cannot open /");
+          return -1;
+        }
+      }
+      continue;
+    }
+    const int next = openat(folder, name.c_str(), WalkFlags | O_NOFOLLOW);
+    close(folder);
+    folder = next;
+    if (name == "..")
+      path = path.substr(0, std::max<size_t>(path.rfind('/'), 1));
+    else
+      path = below(name);
+    if (folder < 0 || fstat(folder, &status) != 0) {
+      error = Reason("cannot open " + path);
+      if (folder >= 0) close(folder);
+      return -1;
+    }
+    if (error = Untrusted(path, status); !error.empty()) {
+      close(folder);
+      return -1;
+    }
+  }
+  return folder;
+}
+
 
 // A missing link is made and one to somewhere else (an earlier installation)
 // is replaced at once; a real file or folder of that name is the user's own
@@ -79,34 +192,29 @@ int PrepareAlbumFolder(const std::string& dataHome, const std::string& installed
     error = "no home folder is known (set HOME or XDG_DATA_HOME)";
     return -1;
   }
-  if (!MakeParents(dataHome, error)) return -1;
-  const int parent = open(dataHome.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int parent = OpenTrustedFolder(dataHome, error);
+  if (parent < 0) return -1;
+  const std::string path = (dataHome.back() == '/' ? dataHome : dataHome + "/") + FolderName;
   struct stat status {};
-  if (parent < 0 || fstat(parent, &status) != 0) {
-    error = Reason("cannot open " + dataHome);
-    if (parent >= 0) close(parent);
-    return -1;
+  if (fstatat(parent, FolderName, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno != ENOENT || mkdirat(parent, FolderName, 0700) != 0 ||
+        fstatat(parent, FolderName, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      error = Reason("cannot make " + path);
+      close(parent);
+      return -1;
+    }
   }
-  if ((status.st_uid != geteuid() && status.st_uid != 0) || (WritableByOthers(status) && !(status.st_mode & S_ISVTX))) {
-    close(parent);
-    error = dataHome + " must belong to you and be writable by you alone";
-    return -1;
-  }
-  const std::string path = dataHome + "/" + FolderName;
-  if (mkdirat(parent, FolderName, 0700) != 0 && errno != EEXIST) {
-    error = Reason("cannot make " + path);
+  if (error = NotPrivate(path, status); !error.empty()) {
     close(parent);
     return -1;
   }
   const int folder = openat(parent, FolderName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   close(parent);
-  if (folder < 0) {
-    error = Reason("cannot open " + path + " (it must be a folder, not a link)");
-    return -1;
-  }
-  if (fstat(folder, &status) != 0 || status.st_uid != geteuid() || WritableByOthers(status)) {
-    close(folder);
-    error = path + " must be your own folder, writable by you alone";
+  // The same folder as examined, or something swapped in since.
+  struct stat opened {};
+  if (folder < 0 || fstat(folder, &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino) {
+    error = folder < 0 ? Reason("cannot open " + path) : path + " changed while it was being checked";
+    if (folder >= 0) close(folder);
     return -1;
   }
   for (const char* name : InstalledEntries) {

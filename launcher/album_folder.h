@@ -13,9 +13,11 @@ namespace launcher {
 std::string DataHome();
 
 // Makes the folder if needed and links `installedData`'s data5 and song into
-// it. It must be the user's own, private folder, and its parent the user's or
-// root's and writable by nobody else (or sticky), so that nothing planted by
-// another user is followed. An open descriptor of the folder, or -1 with the
+// it. It must be the user's own, private folder, and every folder above it up
+// to / the user's or root's and writable by nobody else (or root's and
+// sticky, as /tmp), so that nobody else can swap anything on the way; missing
+// folders are made only inside such folders, never in another user's home.
+// An open descriptor of the folder, the one that was checked, or -1 with the
 // reason in `error`.
 int PrepareAlbumFolder(const std::string& dataHome, const std::string& installedData, std::string& error);
 

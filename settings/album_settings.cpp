@@ -1,8 +1,10 @@
 #include "settings/album_settings.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/win32.h"
 
 AlbumSettings albumSettings;
 
@@ -35,6 +37,11 @@ constexpr char HelpText[] =
     "(~/.config/gumleaf5.conf) for one user. The user's file wins over the\n"
     "system's, the command line over both. Lines starting with # are comments.\n";
 
+// A settings file is a few short lines; anything much larger is no settings
+// file, and is refused without being read whole.
+constexpr size_t LongestFile = 64 * 1024;
+constexpr size_t LongestLine = 1024;
+
 std::string_view Trimmed(std::string_view text) {
   constexpr std::string_view blanks = " \t\r\n";
   const size_t first = text.find_first_not_of(blanks);
@@ -42,35 +49,111 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
+// The length of the UTF-8 sequence at the start of `text` when it is a whole,
+// valid one for a printable character (no C1 control), else 0.
+size_t PrintableSequence(std::string_view text) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < smallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return code < 0xA0 ? 0 : length;
+}
+
+// Text from outside as it may reach a terminal: control characters (escape
+// sequences, NULs, C1 controls) and bytes that are no UTF-8 are shown as
+// \xNN, and a backslash as two, so nothing in it acts on the terminal.
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      if (c == '\\') shown += '\\';
+      shown += static_cast<char>(c);
+      ++i;
+    } else if (const size_t length = c >= 0x80 ? PrintableSequence(text.substr(i)) : 0; length > 0) {
+      shown.append(text.substr(i, length));
+      i += length;
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+      ++i;
+    }
+  }
+  return shown;
+}
+
 SettingsOutcome Failure(std::string error) {
   return SettingsOutcome{false, 2, {}, std::string{ProgramName} + ": " + std::move(error) + "\n"};
+}
+
+// The file's bytes, at most one more than LongestFile. The layer opens only
+// a regular file, and without blocking, so that a FIFO or a device at the
+// name can't hold the start up. Empty `problem` and false: there is no file.
+bool ReadSmallFile(const std::string& path, std::string& content, std::string& problem) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
+    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY) problem = "it is a folder";
+    else if (error == ERROR_ACCESS_DENIED) problem = "it is not a plain file, or it may not be read";
+    else problem = "it can't be opened (error " + std::to_string(error) + ")";
+    return false;
+  }
+  content.resize(LongestFile + 1);
+  DWORD filled = 0;
+  for (DWORD got = 1; got > 0 && filled < content.size(); filled += got) {
+    if (!ReadFile(file, content.data() + filled, static_cast<DWORD>(content.size()) - filled, &got, nullptr)) {
+      problem = "it can't be read (error " + std::to_string(GetLastError()) + ")";
+      break;
+    }
+  }
+  content.resize(filled);
+  CloseHandle(file);
+  return problem.empty();
 }
 
 // An absent file is no error; one that is there but can't be read is, so that
 // a school's restrictions never quietly fall away.
 bool ApplyFile(const std::string& path, AlbumSettings& settings, SettingsOutcome& outcome) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) return true;
-  std::ifstream in;
-  if (!std::filesystem::is_directory(status)) in.open(path);
-  if (!in.is_open()) {
-    outcome = Failure("cannot read " + path);
-    return false;
+  const std::string shownPath = Printable(path);
+  std::string content, problem;
+  if (!ReadSmallFile(path, content, problem)) {
+    if (!problem.empty()) outcome = Failure("cannot read " + shownPath + ": " + problem);
+    return problem.empty();
   }
+  const std::string_view text{content};
   int number = 0;
-  for (std::string line; std::getline(in, line);) {
+  for (size_t start = 0; start < text.size();) {
     ++number;
-    const std::string_view setting = Trimmed(line);
+    const size_t newline = text.find('\n', start);
+    const size_t end = newline == std::string_view::npos ? text.size() : newline;
+    // A line too long is named by its number alone, also when only its start
+    // was read; any other line cut off by the read's limit is not judged.
+    if (end - start > LongestLine) {
+      outcome = Failure(shownPath + " line " + std::to_string(number) + " is too long for a setting");
+      return false;
+    }
+    if (newline == std::string_view::npos && content.size() > LongestFile) break;
+    const std::string_view setting = Trimmed(text.substr(start, end - start));
+    start = end + 1;
     if (setting.empty() || setting.front() == '#') continue;
     if (!ApplySetting(settings, setting)) {
-      outcome = Failure(path + " line " + std::to_string(number) + ": unknown setting \"" + std::string{setting} +
+      outcome = Failure(shownPath + " line " + std::to_string(number) + ": unknown setting \"" + Printable(setting) +
                         "\"");
       return false;
     }
   }
-  if (in.bad()) {
-    outcome = Failure("cannot read " + path);
+  if (content.size() > LongestFile) {
+    outcome = Failure(shownPath + " is too large for a settings file (more than 64 KiB)");
     return false;
   }
   return true;
@@ -105,7 +188,7 @@ SettingsOutcome ReadSettings(const std::vector<std::string>& files, const std::v
   for (const std::string& argument : arguments) {
     const std::string_view name = std::string_view{argument}.substr(argument.starts_with("--") ? 2 : 0);
     if (!argument.starts_with("--") || !ApplySetting(settings, name)) {
-      SettingsOutcome failure = Failure("unknown option \"" + argument + "\"");
+      SettingsOutcome failure = Failure("unknown option \"" + Printable(argument) + "\"");
       failure.error += "Try \"gumleaf5 --help\" for the options.\n";
       return failure;
     }

@@ -22,6 +22,7 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
     path.resize(path.size() * 2);
   }
   DWORD length = static_cast<DWORD>(std::strlen(path.data()));
+  platform::kernel::NoteWorkingDirectoryName(path.data());
   if (!buffer || size <= length) return length + 1;  // the size needed, with the terminator
   std::memcpy(buffer, path.data(), length + 1);
   return length;

@@ -37,4 +37,8 @@ std::unique_ptr<KernelObject> RemoveObject(HANDLE handle);
 // path decides between ERROR_FILE_NOT_FOUND and ERROR_PATH_NOT_FOUND).
 DWORD ErrorFromErrno(int error, const std::string& hostPath = {});
 
+// The working directory's name as GetCurrentDirectoryA told it: names under
+// it are from then on opened relative to the working directory (ToHostPath).
+void NoteWorkingDirectoryName(const std::string& name);
+
 }  // namespace platform::kernel

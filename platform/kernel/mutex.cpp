@@ -1,9 +1,10 @@
 // Named mutexes as lock files in the user's private runtime directory, and
 // the 4 shared bytes kept in the same file.
 //
-// The first holder takes the lock exclusively, zeroes the shared bytes, then
-// keeps a shared lock; every later holder keeps a shared lock too, so the name
-// stays taken until the last holder closes it or ends. The kernel drops the
+// The first holder takes the lock exclusively, zeroes the shared bytes (with
+// room on the disk allocated for them), then keeps a shared lock; every later
+// holder keeps a shared lock too, so the name stays taken until the last
+// holder closes it or ends. The kernel drops the
 // locks of a process that is killed, so a crashed holder never blocks a new
 // start, and its stale bytes are zeroed by the next first holder.
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -90,6 +93,14 @@ std::string_view LockName(std::string_view name) {
   return name;
 }
 
+// The guard is off for a reason in the runtime folder (full, no inodes left):
+// told once on standard error, as for the folder's own problems.
+HANDLE GuardOff(const std::string& path, const char* what, int error) {
+  platform::kernel::ReportGuardOff(path, std::string{what} + ": " + std::strerror(error));
+  SetLastError(ErrorFromErrno(error, path));
+  return nullptr;
+}
+
 }  // namespace
 
 HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
@@ -108,28 +119,19 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
   // The folder's own lock keeps a newcomer out while a first holder is
   // between its exclusive and its shared lock.
   ScopedDescriptor gate{open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-  if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) {
-    SetLastError(ErrorFromErrno(errno, directory));
-    return nullptr;
-  }
+  if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) return GuardOff(directory, "can't be locked", errno);
   std::string path = directory + "/" + std::string{lockName} + ".mutex";
   ScopedDescriptor lock{open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
-  if (lock.Get() < 0) {
-    SetLastError(ErrorFromErrno(errno, path));
-    return nullptr;
-  }
+  if (lock.Get() < 0) return GuardOff(path, "can't be opened", errno);
 
   bool first = FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) == 0;
-  if (!first && errno != EWOULDBLOCK) {
-    SetLastError(ErrorFromErrno(errno, path));
-    return nullptr;
-  }
+  if (!first && errno != EWOULDBLOCK) return GuardOff(path, "can't be locked", errno);
   if (first) {
-    bool zeroed = ftruncate(lock.Get(), 0) == 0 && ftruncate(lock.Get(), sizeof(DWORD)) == 0;
-    if (!zeroed) {
-      SetLastError(ErrorFromErrno(errno, path));
-      return nullptr;
-    }
+    // The section's bytes get real room on the disk now: a store into a
+    // mapped hole that the file system can't fill would kill the process.
+    if (ftruncate(lock.Get(), 0) != 0) return GuardOff(path, "can't be emptied", errno);
+    if (const int error = posix_fallocate(lock.Get(), 0, sizeof(DWORD)); error != 0)
+      return GuardOff(path, "can't be given room", error);
   }
   struct stat status {};
   if (FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) != 0 || fstat(lock.Get(), &status) != 0 ||
@@ -138,10 +140,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
     return nullptr;
   }
   void* section = mmap(nullptr, sizeof(DWORD), PROT_READ | PROT_WRITE, MAP_SHARED, lock.Get(), 0);
-  if (section == MAP_FAILED) {
-    SetLastError(ErrorFromErrno(errno, path));
-    return nullptr;
-  }
+  if (section == MAP_FAILED) return GuardOff(path, "can't be mapped", errno);
 
   auto mutex = std::make_unique<MutexObject>(lock.Release(), static_cast<DWORD*>(section));
   if (first && initialOwner) mutex->TakeOwnership();

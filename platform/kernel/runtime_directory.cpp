@@ -42,7 +42,9 @@ std::string ProblemWith(const std::string& path) {
   return {};
 }
 
-void Report(const std::string& path, const std::string& problem) {
+}  // namespace
+
+void platform::kernel::ReportGuardOff(const std::string& path, const std::string& problem) {
   static std::string reported;
   std::string line = "gumleaf: the single-instance guard is off: " + path + " " + problem + "\n";
   std::lock_guard lock{stateLock};
@@ -50,8 +52,6 @@ void Report(const std::string& path, const std::string& problem) {
   reported = line;
   std::fputs(line.c_str(), stderr);
 }
-
-}  // namespace
 
 std::string platform::kernel::PrivateRuntimeDirectory() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -63,12 +63,12 @@ std::string platform::kernel::PrivateRuntimeDirectory() {
   }
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     int error = errno;
-    Report(path, std::string{"can't be created: "} + std::strerror(error));
+    ReportGuardOff(path, std::string{"can't be created: "} + std::strerror(error));
     SetLastError(ErrorFromErrno(error, path));
     return {};
   }
   if (std::string problem = ProblemWith(path); !problem.empty()) {
-    Report(path, problem);
+    ReportGuardOff(path, problem);
     SetLastError(ERROR_ACCESS_DENIED);
     return {};
   }

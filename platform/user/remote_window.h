@@ -1,7 +1,10 @@
 // Calls on a window of another process of the program (the single-instance
 // check restores and raises the first instance's window). Each process with
 // windows answers such requests on a Unix socket in the user's private runtime
-// directory and carries them out on its UI thread.
+// directory and carries them out on its UI thread: only what a second start
+// needs (is it minimised; restore, raise, enable it), on top-level windows.
+// A call whose request is refused fails with ERROR_ACCESS_DENIED; all calls of
+// a process together wait less than a second for answers.
 #pragma once
 
 #include "platform/user/user.h"

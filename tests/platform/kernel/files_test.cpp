@@ -36,6 +36,30 @@ TEST(HostPath, TurnsEveryBackslashIntoASlashAndNothingElse) {
   for (const Case& c : cases) EXPECT_EQ(ToHostPath(c.in), c.out) << c.in;
 }
 
+// The album's folder stays the one it was started in: a name under the
+// working directory's name as it was told reaches the working directory,
+// even after a folder above was renamed and another planted in its place.
+TEST_F(FilesTest, NamesUnderTheWorkingDirectoryStayInItWhenAFolderAboveIsSwapped) {
+  fs::create_directories("above/album");
+  const fs::path started = fs::current_path();
+  ASSERT_EQ(chdir("above/album"), 0);
+  std::string told(GetCurrentDirectoryA(0, nullptr), '\0');
+  told.resize(GetCurrentDirectoryA(static_cast<DWORD>(told.size()), told.data()));
+  fs::rename(started / "above", started / "moved");
+  fs::create_directories(started / "above/album");  // what another user would plant
+
+  HANDLE file = CreateFileA((told + "\\page01.sav").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(file, INVALID_HANDLE_VALUE);
+  CloseHandle(file);
+  EXPECT_NE(GetFileAttributesA((told + "\\page01.sav").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_EQ(chdir(started.c_str()), 0);
+  EXPECT_TRUE(fs::exists("moved/album/page01.sav"));
+  EXPECT_FALSE(fs::exists("above/album/page01.sav"));
+  EXPECT_EQ(ToHostPath(told + "\\save5\\page01.sav"), "./save5/page01.sav");
+  EXPECT_EQ(ToHostPath(told + "x\\page01.sav"), told + "x/page01.sav") << "a neighbour of the same prefix";
+}
+
 TEST_F(FilesTest, MissingFileOrFolderFailsWithItsOwnError) {
   SetLastError(0);
   EXPECT_EQ(OpenForReading("absent.dat"), INVALID_HANDLE_VALUE);

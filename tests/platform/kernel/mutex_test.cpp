@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,6 +263,61 @@ TEST_F(MutexTest, PrivateDirectoryIsTheUsersOwnOrRefused) {
   chmod((m_runtime / "elsewhere").c_str(), 0700);
   fs::create_directory_symlink(m_runtime / "elsewhere", expected);
   EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), "") << "a symlink in its place";
+}
+
+// A runtime folder on a file system that is full, or has no inode left: the
+// guard is off with its one line, and the process lives on (a store into a
+// mapped hole the disk can't fill would have killed it). Each case mounts a
+// small tmpfs in a mount namespace of a child's own, so nothing stays mounted;
+// skipped where that is not allowed.
+TEST_F(MutexTest, AFullRuntimeFolderTurnsTheGuardOffWithItsLine) {
+  struct Case {
+    const char* what;
+    const char* options;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"no room left", "size=64k", "can't be given room: No space left on device"},
+      {"no inode left", "size=1m,nr_inodes=3", "can't be opened: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = m_runtime / c.options;
+    fs::create_directory(folder);
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(told[0]);
+      if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          mount("tmpfs", folder.c_str(), "tmpfs", 0, c.options) != 0)
+        _exit(77);
+      dup2(told[1], STDERR_FILENO);
+      setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+      if (mkdir((folder / "gumleaf").c_str(), 0700) != 0) _exit(2);
+      // Fills the file system: a file as large as it can be, then empty files while inodes last.
+      FILE* filler = fopen((folder / "filler").c_str(), "w");
+      static char block[4096];
+      while (filler && fwrite(block, 1, sizeof block, filler) == sizeof block && fflush(filler) == 0) {
+      }
+      for (int i = 0; i < 100; ++i)
+        if (FILE* empty = fopen((folder / std::to_string(i)).c_str(), "w")) fclose(empty);
+      HANDLE mutex = CreateMutexA(nullptr, TRUE, kName);
+      if (mutex) WriteSharedSection(mutex, 0x08000001);
+      _exit(mutex ? 3 : 0);
+    }
+    close(told[1]);
+    std::string line;
+    char buffer[256];
+    for (ssize_t got; (got = read(told[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<size_t>(got));
+    close(told[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(line, "gumleaf: the single-instance guard is off: " + (folder / "gumleaf" / kName).string() + ".mutex " +
+                        c.told + "\n");
+  }
 }
 
 // Without $XDG_RUNTIME_DIR the folder goes under a shared root (/tmp), where

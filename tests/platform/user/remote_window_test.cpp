@@ -4,9 +4,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +27,9 @@ LRESULT CALLBACK FirstInstanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-// The first instance: a minimised, disabled window that waits in its loop.
-[[noreturn]] void RunFirstInstance(int reportFd) {
+// The first instance: a minimised, disabled window that waits in its loop,
+// or, `stalled`, never looks at its queue again.
+[[noreturn]] void RunFirstInstance(int reportFd, bool stalled) {
   platform::headless::Use();
   WNDCLASSEXA wcx{};
   wcx.cbSize = 48;
@@ -41,6 +46,10 @@ LRESULT CALLBACK FirstInstanceProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   uint32_t token = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(main));
   if (write(reportFd, &token, sizeof token) != sizeof token) _exit(3);
   close(reportFd);
+  if (stalled) {
+    sleep(10);
+    _exit(1);
+  }
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     // Inactive, as the program is when a second instance starts: it blocks in WaitMessage.
@@ -59,20 +68,42 @@ class RemoteWindowTest : public ::testing::Test {
   void SetUp() override { setenv("XDG_RUNTIME_DIR", scratch.Path().c_str(), 1); }
 
   // Forks the first instance and returns its main window, once it exists.
-  HWND StartFirstInstance(pid_t& first) {
+  HWND StartFirstInstance(pid_t& first, bool stalled = false) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return nullptr;
     first = fork();
     if (first < 0) return nullptr;
     if (first == 0) {
       close(pipeFds[0]);
-      RunFirstInstance(pipeFds[1]);
+      RunFirstInstance(pipeFds[1], stalled);
     }
     close(pipeFds[1]);
     uint32_t token = 0;
     ssize_t got = read(pipeFds[0], &token, sizeof token);
     close(pipeFds[0]);
     return got == static_cast<ssize_t>(sizeof token) ? reinterpret_cast<HWND>(static_cast<uintptr_t>(token)) : nullptr;
+  }
+
+  // A connection to the first instance's socket that sends half a request and stays.
+  int ConnectStalledClient(pid_t first) {
+    const std::string path = scratch.Path().string() + "/gumleaf/gumleaf5-windows-" + std::to_string(first) + ".sock";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        write(fd, "G5WR\1", 5) != 5)
+      ADD_FAILURE() << "cannot reach " << path;
+    return fd;
+  }
+
+  // What a second start does, and how long it took.
+  static std::chrono::milliseconds BringToFront(HWND theirs) {
+    const auto started = std::chrono::steady_clock::now();
+    if (IsIconic(theirs)) ShowWindow(theirs, SW_RESTORE);
+    SetForegroundWindow(theirs);
+    EnableWindow(theirs, TRUE);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
   }
 
   test_support::ScratchDirectory scratch{"remote"};
@@ -125,4 +156,33 @@ TEST_F(RemoteWindowTest, AnotherUsersProcessCannotReachTheSocket) {
   SetForegroundWindow(theirs);
   EnableWindow(theirs, TRUE);
   ASSERT_EQ(waitpid(first, &status, 0), first);
+}
+
+TEST_F(RemoteWindowTest, AStalledClientHoldsNobodyUpAndOnlyBringingToTheFrontIsCarriedOut) {
+  pid_t first = -1;
+  HWND theirs = StartFirstInstance(first);
+  ASSERT_NE(theirs, nullptr);
+  const int stalled = ConnectStalledClient(first);
+
+  SetLastError(0);
+  EXPECT_FALSE(ShowWindow(theirs, SW_HIDE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(EnableWindow(theirs, FALSE)) << "a request must not take the album's input away";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(IsIconic(theirs)) << "still minimised";
+  EXPECT_LT(BringToFront(theirs), std::chrono::milliseconds(500));
+
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "restored, enabled and activated";
+  close(stalled);
+}
+
+TEST_F(RemoteWindowTest, ASecondStartEndsWithinASecondWhenTheFirstNeverAnswers) {
+  pid_t first = -1;
+  HWND theirs = StartFirstInstance(first, true);
+  ASSERT_NE(theirs, nullptr);
+  EXPECT_LT(BringToFront(theirs), std::chrono::milliseconds(1000));
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
 }

@@ -64,44 +64,85 @@ TEST_F(AlbumFolderTest, StaleLinksAreRenewedAndTheUsersOwnFilesStay) {
   EXPECT_EQ(fs::read_symlink(Folder() / "Gumleaf5.mid"), m_installed / "Gumleaf5.mid");
 }
 
-TEST_F(AlbumFolderTest, LinksPlantedByOthersAndOpenFoldersAreRefused) {
+// The album folder and every folder above it, as they may be found: "ok", or
+// the start of the error, which says the true reason.
+TEST_F(AlbumFolderTest, EveryFolderUpToTheRootMustBeOnlyTheUsersOrRoots) {
+  constexpr uid_t stranger = 12345;  // another user; tests run as root to make their folders
   struct Case {
     const char* what;
-    void (*plant)(const fs::path& home, const fs::path& root);
+    bool needsRoot;
+    void (*plant)(const fs::path& root);
+    const char* expected;
   };
+  const auto folder = [](const fs::path& path, mode_t mode, uid_t owner = 0) {
+    fs::create_directories(path);
+    chmod(path.c_str(), mode);
+    if (owner != 0 && chown(path.c_str(), owner, owner) != 0) ADD_FAILURE() << "chown " << path;
+  };
+  static decltype(folder) make = folder;
   const Case cases[] = {
-      {"the album folder is a link",
-       [](const fs::path& home, const fs::path& root) {
-         fs::create_directories(home);
-         fs::create_directory(root / "elsewhere");
-         fs::create_directory_symlink(root / "elsewhere", home / "gumleaf5");
-       }},
-      {"the album folder is writable by others",
-       [](const fs::path& home, const fs::path&) {
-         fs::create_directories(home / "gumleaf5");
-         chmod((home / "gumleaf5").c_str(), 0777);
-       }},
-      {"the data home is writable by others",
-       [](const fs::path& home, const fs::path&) {
-         fs::create_directories(home);
-         chmod(home.c_str(), 0777);
-       }},
+      {"the album folder is a link", false,
+       [](const fs::path& root) {
+         make(root / "home/.local/share", 0700);
+         make(root / "elsewhere", 0700);
+         fs::create_directory_symlink(root / "elsewhere", root / "home/.local/share/gumleaf5");
+       },
+       "/home/.local/share/gumleaf5 is a symbolic link"},
+      {"the album folder is writable by others", false, [](const fs::path& root) { make(root / "home/.local/share/gumleaf5", 0777); },
+       "/home/.local/share/gumleaf5 can be written by other users (mode 0777)"},
+      {"the album folder is another user's", true,
+       [](const fs::path& root) { make(root / "home/.local/share/gumleaf5", 0700, stranger); },
+       "/home/.local/share/gumleaf5 belongs to user uid 12345, not to you"},
+      {"the data home is writable by others", false, [](const fs::path& root) { make(root / "home/.local/share", 0777); },
+       "/home/.local/share can be written by other users (mode 0777)"},
+      {"the data home is writable by its group", false, [](const fs::path& root) { make(root / "home/.local/share", 0770); },
+       "/home/.local/share can be written by other users (mode 0770)"},
+      {"a folder far above is writable by others", false,
+       [](const fs::path& root) {
+         make(root / "home/.local/share", 0700);
+         chmod((root / "home").c_str(), 0777);
+       },
+       "/home can be written by other users (mode 0777)"},
+      {"the home is another user's (root with their HOME)", true, [](const fs::path& root) { make(root / "home", 0755, stranger); },
+       "/home belongs to user uid 12345, not to you"},
+      {"a sticky folder of another user's", true,
+       [](const fs::path& root) { make(root / "home", 01777, stranger); }, "/home belongs to user uid 12345"},
+      {"a sticky folder of root's, as /tmp", false, [](const fs::path& root) { make(root / "home", 01777); }, "ok"},
+      {"a link above to a folder of the user's", false,
+       [](const fs::path& root) {
+         make(root / "home", 0755);
+         make(root / "elsewhere/local", 0700);
+         fs::create_directory_symlink("../elsewhere/local", root / "home/.local");
+       },
+       "ok"},
+      {"a link above to a folder writable by others", false,
+       [](const fs::path& root) {
+         make(root / "home", 0755);
+         make(root / "open", 0777);
+         fs::create_directory_symlink(root / "open", root / "home/.local");
+       },
+       "/open can be written by other users"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(m_root / "home");
-    fs::remove_all(m_root / "elsewhere");
-    c.plant(m_home, m_root);
-    EXPECT_EQ(Prepare().rfind("error: ", 0), 0u);
+    if (c.needsRoot && geteuid() != 0) continue;
+    for (const char* top : {"home", "elsewhere", "open"}) {
+      chmod((m_root / top).c_str(), 0700);
+      fs::remove_all(m_root / top);
+    }
+    c.plant(m_root);
     std::error_code ignored;
+    const bool hadLocal = fs::exists(m_root / "home/.local", ignored);
+    const std::string result = Prepare();
+    if (std::string{c.expected} == "ok") {
+      EXPECT_EQ(result, "ok");
+      continue;
+    }
+    const std::string expected = "error: " + m_root.string() + c.expected;
+    EXPECT_EQ(result.substr(0, expected.size()), expected);
     EXPECT_FALSE(fs::exists(m_home / "gumleaf5/data5", ignored)) << "something was written there";
+    EXPECT_EQ(fs::exists(m_root / "home/.local", ignored), hadLocal) << "a folder was made where it must not be";
   }
-}
-
-TEST_F(AlbumFolderTest, AStickyDataHomeSuchAsTmpIsAccepted) {
-  fs::create_directories(m_home);
-  chmod(m_home.c_str(), 01777);
-  EXPECT_EQ(Prepare(), "ok");
 }
 
 TEST(DataHomeTest, FollowsTheXdgBaseDirectories) {

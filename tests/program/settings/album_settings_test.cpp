@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -10,6 +15,7 @@
 
 namespace {
 
+using namespace std::literals;
 using AlbumSettingsTest = AlbumDirTest;
 
 struct Result {
@@ -93,13 +99,55 @@ TEST_F(AlbumSettingsTest, BadInputEndsWithExitCode2AndSaysWhatIsWrong) {
   }
 }
 
-TEST_F(AlbumSettingsTest, AFileThatCannotBeReadIsAnErrorNotAnAbsentOne) {
-  std::filesystem::create_directory("system.conf");
+// Whatever stands at the name, the reader answers at once, reads little and
+// names the file with a short reason; nothing of the file reaches the terminal raw.
+TEST_F(AlbumSettingsTest, FilesThatAreNoSettingsFilesAreRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a folder", [] { std::filesystem::create_directory("system.conf"); },
+       "gumleaf5: cannot read system.conf: it is a folder\n"},
+      {"a FIFO nobody writes to", [] { ASSERT_EQ(mkfifo("system.conf", 0600), 0); },
+       "gumleaf5: cannot read system.conf: it is not a plain file, or it may not be read\n"},
+      {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "system.conf"); },
+       "gumleaf5: cannot read system.conf: it is not a plain file, or it may not be read\n"},
+      {"a 100 MB line", [] {
+         MakeFile("system.conf", "noprint\n");
+         ASSERT_EQ(truncate("system.conf", 100 << 20), 0);  // a line of NULs after the first
+       },
+       "gumleaf5: system.conf line 2 is too long for a setting\n"},
+      {"more than 64 KiB of good lines",
+       [] {
+         std::string comments;
+         while (comments.size() <= 64 * 1024) comments += "# a school's long comment, a line of many words\n";
+         MakeFile("system.conf", comments);
+       },
+       "gumleaf5: system.conf is too large for a settings file (more than 64 KiB)\n"},
+      {"escape sequences, a NUL and broken UTF-8",
+       [] { MakeFile("system.conf", std::string{"\x1b]2;pwned\x07\x1b[2J\0x \\ \xc2\x9b \xff \xc3\xa9t\xc3\xa9\n"sv}); },
+       "gumleaf5: system.conf line 1: unknown setting \"\\x1B]2;pwned\\x07\\x1B[2J\\x00x \\\\ \\xC2\\x9B \\xFF \xc3\xa9t\xc3\xa9\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("system.conf");
+    c.make();
+    AlbumSettings settings;
+    const auto started = std::chrono::steady_clock::now();
+    const SettingsOutcome outcome = ReadSettings({"system.conf"}, {}, settings);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(outcome.run);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(outcome.error, c.message);
+  }
+}
+
+TEST_F(AlbumSettingsTest, AnOptionOnTheCommandLineIsShownEscapedToo) {
   AlbumSettings settings;
-  const SettingsOutcome outcome = ReadSettings({"system.conf"}, {}, settings);
-  EXPECT_FALSE(outcome.run);
-  EXPECT_EQ(outcome.exitCode, 2);
-  EXPECT_EQ(outcome.error, "gumleaf5: cannot read system.conf\n");
+  EXPECT_EQ(ReadSettings({}, {"--\x1b[31mred"}, settings).error,
+            "gumleaf5: unknown option \"--\\x1B[31mred\"\nTry \"gumleaf5 --help\" for the options.\n");
 }
 
 TEST_F(AlbumSettingsTest, HelpAndVersionAnswerEvenBesideBadInput) {
