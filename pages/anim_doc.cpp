@@ -157,8 +157,8 @@ CSprite* CAnimDoc::RestoreSticker(const StickerRecord& record) {
 
 void CAnimDoc::KeepUnsaved(int page, std::vector<StickerRecord> stickers) {
   WriteLog("CAnimDoc: page %d could not be saved (%s); it stays in memory", page, m_writeFailure.c_str());
-  SaveFailure failure{SaveFolder(), m_writeFailure, {}};
-  failure.rescueFolder = RescuePage(page, stickers);
+  SaveFailure failure{WholePath(SaveFolder()), m_writeFailure, {}};
+  failure.rescueFolder = WholePath(RescuePage(page, stickers));
   m_unsaved.Keep(page, std::move(stickers), std::move(failure));
 }
 
@@ -174,7 +174,7 @@ std::string CAnimDoc::RescuePage(int page, const std::vector<StickerRecord>& sti
       std::fprintf(stderr,
                    "gumleaf: page %d could not be saved in \"%s\" (%s); it is kept in \"%s/%s\", and a later "
                    "start of the album puts it back\n",
-                   page, SaveFolder().c_str(), why.c_str(), folder.c_str(), name.c_str());
+                   page, WholePath(SaveFolder()).c_str(), why.c_str(), WholePath(folder).c_str(), name.c_str());
       m_toldRescues[page] = folder;
     }
     m_writeFailure = why;
@@ -183,7 +183,7 @@ std::string CAnimDoc::RescuePage(int page, const std::vector<StickerRecord>& sti
   WriteLog("CAnimDoc: page %d could not be kept in any rescue folder either", page);
   if (m_toldRescues[page] != "-") {
     std::fprintf(stderr, "gumleaf: page %d could not be saved in \"%s\" (%s), nor kept anywhere else\n", page,
-                 SaveFolder().c_str(), why.c_str());
+                 WholePath(SaveFolder()).c_str(), why.c_str());
     m_toldRescues[page] = "-";
   }
   m_writeFailure = why;
@@ -241,7 +241,7 @@ void CAnimDoc::BringBackRescuedPage(int page) {
     bool unreadable = false;
     if (!ReadSaveFile(rescued, kept, unreadable) || unreadable) {
       std::fprintf(stderr, "gumleaf: the rescued copy of page %d, \"%s\", can't be read; it is left there\n", page,
-                   rescued.c_str());
+                   WholePath(rescued).c_str());
       continue;
     }
     ReadSaveFile(path, onDisk, unreadable);
@@ -249,7 +249,7 @@ void CAnimDoc::BringBackRescuedPage(int page) {
       std::fprintf(stderr,
                    "gumleaf: page %d waits in \"%s\": its file \"%s\" is there but can't be read, and is not "
                    "saved over\n",
-                   page, rescued.c_str(), ToHostPath(path).c_str());
+                   page, WholePath(rescued).c_str(), WholePath(ToHostPath(path)).c_str());
       continue;
     }
     if (!WriteRecords(path, MergeOnTop(std::move(onDisk), kept, MostStickersOnPage))) {
@@ -258,8 +258,8 @@ void CAnimDoc::BringBackRescuedPage(int page) {
     }
     std::remove(rescued.c_str());
     WriteLog("CAnimDoc: page %d is back from %s", page, rescued.c_str());
-    std::fprintf(stderr, "gumleaf: page %d, kept in \"%s\", is back in \"%s\"\n", page, rescued.c_str(),
-                 ToHostPath(path).c_str());
+    std::fprintf(stderr, "gumleaf: page %d, kept in \"%s\", is back in \"%s\"\n", page, WholePath(rescued).c_str(),
+                 WholePath(ToHostPath(path)).c_str());
   }
 }
 

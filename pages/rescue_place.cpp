@@ -40,11 +40,17 @@ std::string RescuedFileName(const std::string& pageFile) {
   return name + ".rescued.sav";
 }
 
+std::string WholePath(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  const std::string whole = std::filesystem::absolute(path, error).lexically_normal().string();
+  return error ? std::string{} : whole;
+}
+
 std::string RescueFolder(const std::string& saveFolder, int place, bool create) {
   if (place == 0) return saveFolder;
-  std::error_code error;
-  const std::string absolute = std::filesystem::absolute(saveFolder, error).lexically_normal().string();
-  if (error || absolute.empty()) return {};
+  const std::string absolute = WholePath(saveFolder);
+  if (absolute.empty()) return {};
   const std::string base = place == 1 ? StateHome() : UserRuntimeFolder();
   const std::string own = PrivateUserFolder(base, place == 1 ? "gumleaf5" : "rescued", create);
   return own.empty() ? std::string{} : PrivateUserFolder(own, FolderNameFor(absolute), create);

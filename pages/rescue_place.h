@@ -26,3 +26,7 @@ std::string RescueFolder(const std::string& saveFolder, int place, bool create);
 
 // The folders of every place that can be used now, without making any.
 std::vector<std::string> RescueFolders(const std::string& saveFolder);
+
+// A host path as a parent reads it in a message: whole, from "/" (the album
+// itself works with paths relative to its folder); empty stays empty.
+std::string WholePath(const std::string& path);
