@@ -86,19 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
         PointerCase{"a_warp_that_reaches", true,
                     {SystemAt({10, 400}, {10, 400}), ConfineToPage(), WarpTo({10, 400}, {90, 400}),
                      SystemAt({90, 400}, {90, 400}), SystemAt({100, 410}, {100, 410})}},
-        // The confinement pulls the pointer in, the compositor's pointer stays:
-        // motion goes on from the target, and once the pointer is free it is
-        // where the system shows it again.
+        // The confinement pulls the pointer in, the compositor's pointer
+        // stays: beyond the warp's target it stops there, as at the edge;
+        // coming back it is delivered where it is. Once the pointer is free
+        // it is where the system shows it again.
         PointerCase{"a_warp_that_does_not_reach_while_confined", false,
                     {SystemAt({10, 400}, {10, 400}), ConfineToPage(), Capture(), WarpTo({10, 400}, {90, 400}),
-                     SystemAt({20, 400}, {100, 400}), SystemAt({5, 390}, {90, 390}), SystemAt({110, 500}, {190, 500}),
-                     Free(), SystemAt({112, 500}, {192, 500}), Release(), SystemAt({114, 500}, {114, 500})}},
-        // A sticker held without confinement is pulled back onto the page by
-        // the album's own warps; each one moves the offset on.
-        PointerCase{"warps_of_a_captured_pointer_add_up", false,
+                     SystemAt({20, 400}, {90, 400}), SystemAt({5, 390}, {90, 390}), SystemAt({110, 500}, {110, 500}),
+                     Free(), SystemAt({50, 500}, {90, 500}), Release(), SystemAt({50, 500}, {50, 500})}},
+        // A new sticker is held without confinement; the album's own warps
+        // pull it back onto the page. A later jump (a pen, a remote desktop)
+        // onto the page lands exactly there; each warp bounds only the axes
+        // it moved, in the direction it went, and warps from both sides make
+        // a box.
+        PointerCase{"warps_of_a_captured_pointer_hold_where_they_went", false,
                     {SystemAt({16, 454}, {16, 454}), Capture(), WarpTo({90, 454}, {90, 454}),
-                     SystemAt({6, 454}, {80, 454}), WarpTo({90, 454}, {90, 454}), SystemAt({246, 454}, {330, 454}),
-                     Release(), SystemAt({250, 454}, {250, 454})}},
+                     SystemAt({6, 300}, {90, 300}), SystemAt({500, 400}, {500, 400}), SystemAt({1000, 900}, {1000, 900}),
+                     WarpTo({933, 677}, {933, 677}), SystemAt({1010, 910}, {933, 677}), SystemAt({10, 10}, {90, 10}),
+                     Release(), SystemAt({1010, 910}, {1010, 910})}},
         // A warp before the system has told of its pointer: delivered, and nothing to keep.
         PointerCase{"a_warp_before_any_report", false,
                     {WarpTo({300, 300}, {300, 300}), SystemAt({40, 40}, {40, 40})}}),
