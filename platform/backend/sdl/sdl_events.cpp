@@ -76,9 +76,9 @@ constexpr int kSettlingStepMs = 20;
 }  // namespace
 
 bool SdlDriver::PollEvent(Event& event) {
-  ComeBackToFullscreen();
+  CarryOutFocusChange();
   if (!m_window) return false;
-  if (TakeDeviceInput(event)) return true;
+  if (TakeWarpedMove(event) || TakeDeviceInput(event)) return true;
   // While a focus change settles, SDL hands it out only from a pump.
   if (m_settlingUntil || m_connection.HasSomethingToRead()) {
     SDL_Event e;
@@ -87,15 +87,17 @@ bool SdlDriver::PollEvent(Event& event) {
     m_connection.NotePumped();
     ReadPads();
   }
-  return SettledFocus(event);
+  // After the pump, so that the system's report of a pad's last warp comes first.
+  return TickDevices(event) || SettledFocus(event);
 }
 
 bool SdlDriver::WaitEvent(Event& event, int timeoutMs) {
   if (!m_window) return false;
-  ComeBackToFullscreen();
+  CarryOutFocusChange();
+  if (TakeWarpedMove(event)) return true;
   Uint32 start = SDL_GetTicks();
   for (;;) {
-    if (SettledFocus(event) || TakeDeviceInput(event)) return true;
+    if (SettledFocus(event) || TickDevices(event)) return true;
     SDL_Event e;
     int remaining = timeoutMs < 0 ? -1 : timeoutMs - static_cast<int>(SDL_GetTicks() - start);
     if (timeoutMs >= 0 && remaining <= 0) return false;
@@ -144,6 +146,18 @@ bool SdlDriver::ReportFocus(bool focused, Event& event) {
   return true;
 }
 
+// The move a warp the system did not carry out would have made.
+bool SdlDriver::TakeWarpedMove(Event& event) {
+  if (!m_warpedMove) return false;
+  event = Event{};
+  event.type = EventType::MouseMove;
+  event.x = m_warpedMove->x;
+  event.y = m_warpedMove->y;
+  event.modifiers = ModifiersOf(SDL_GetModState());
+  m_warpedMove.reset();
+  return true;
+}
+
 bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
   event = Event{};
   if (e.type == m_wakeEvent) {
@@ -160,7 +174,6 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
       return *focused && ReportFocus(true, event);
     }
     case SDL_MOUSEMOTION:
-      if (IsPadWarpEcho(e.motion.x, e.motion.y)) return false;
       event.type = EventType::MouseMove;
       MapPointer(e.motion.x, e.motion.y, event);
       event.modifiers = ModifiersOf(SDL_GetModState());

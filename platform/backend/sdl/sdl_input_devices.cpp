@@ -80,9 +80,16 @@ bool SdlDriver::OnPad(const SDL_Event& e, Event& event) {
   return TakeDeviceInput(event);
 }
 
-// What fingers and pads made, then their ticks: the long press, the pads'
-// buttons and sticks.
 bool SdlDriver::TakeDeviceInput(Event& event) {
+  if (m_deviceInput.empty()) return false;
+  event = m_deviceInput.front();
+  m_deviceInput.pop_front();
+  return true;
+}
+
+// What fingers and pads made, else their ticks: the long press, the pads'
+// buttons and sticks.
+bool SdlDriver::TickDevices(Event& event) {
   if (m_deviceInput.empty()) {
     std::vector<TouchGesture::Action> actions;
     m_touch.Tick(SDL_GetTicks(), actions);
@@ -93,10 +100,7 @@ bool SdlDriver::TakeDeviceInput(Event& event) {
       MovePointerByPads();
     }
   }
-  if (m_deviceInput.empty()) return false;
-  event = m_deviceInput.front();
-  m_deviceInput.pop_front();
-  return true;
+  return TakeDeviceInput(event);
 }
 
 // How long a wait may block (`wait` < 0: without limit) before a tick of the
@@ -125,13 +129,6 @@ void SdlDriver::ReleaseDevices() {
   QueuePad(released);
 }
 
-// The motion SDL reports for the pad's own warp: the pointer is there already.
-bool SdlDriver::IsPadWarpEcho(int windowX, int windowY) {
-  if (!m_padWarp || m_padWarp->x != windowX || m_padWarp->y != windowY) return false;
-  m_padWarp.reset();
-  return true;
-}
-
 bool SdlDriver::PadsListening() const { return m_pads && m_pads->AnyOpen() && m_reportedFocus == true; }
 
 // Reads the pads (and notices pads plugged in or out); their events are SDL's
@@ -147,12 +144,21 @@ void SdlDriver::ReadPads() {
   QueuePad(made);
 }
 
+// A finger puts the pointer where it is, as a warp would: kept inside a
+// confinement, and the mouse goes on from there.
+void SdlDriver::PlaceByFinger(int windowX, int windowY, Event& event) {
+  POINT at = m_pointer.WarpTo(
+      POINT{ToPicture(windowX - m_view.x, m_width, m_view.w), ToPicture(windowY - m_view.y, m_height, m_view.h)});
+  event.x = at.x;
+  event.y = at.y;
+}
+
 void SdlDriver::QueueTouch(const std::vector<TouchGesture::Action>& actions) {
   for (const TouchGesture::Action& action : actions) {
     Event event;
     event.type = action.type;
     event.button = action.button;
-    MapPointer(action.x, action.y, event);
+    PlaceByFinger(action.x, action.y, event);
     m_deviceInput.push_back(event);
   }
 }
@@ -161,21 +167,28 @@ void SdlDriver::QueueTouch(const std::vector<TouchGesture::Action>& actions) {
 void SdlDriver::QueuePad(const std::vector<Event>& events) {
   for (Event event : events) {
     if (event.type == EventType::MouseDown || event.type == EventType::MouseUp) {
-      if (!m_pointerKnown) m_pointer = POINT{m_width / 2, m_height / 2};
-      event.x = m_pointer.x;
-      event.y = m_pointer.y;
+      POINT at = PadPointer();
+      event.x = at.x;
+      event.y = at.y;
     }
     m_deviceInput.push_back(event);
   }
 }
 
+// Where the pointer is for a pad: the middle of the picture before anything placed it.
+POINT SdlDriver::PadPointer() {
+  if (!m_pointer.Known()) m_pointer.WarpTo(POINT{m_width / 2, m_height / 2});
+  return m_pointer.Position();
+}
+
 // The pad moves the pointer from wherever it is (the mouse may have moved it,
-// a confinement held it), on the picture; the system's pointer follows.
+// a confinement held it) as a warp does: the system's pointer follows, and
+// its report is the move, or the driver makes the move where it can't.
 void SdlDriver::MovePointerByPads() {
   float dx = 0, dy = 0;
   m_pads->Motion(SDL_GetTicks(), dx, dy);
   if (dx == 0 && dy == 0) return;
-  POINT from = m_pointerKnown ? m_pointer : POINT{m_width / 2, m_height / 2};
+  POINT from = PadPointer();
   if (std::lround(m_padX) != from.x || std::lround(m_padY) != from.y) {
     m_padX = static_cast<float>(from.x);
     m_padY = static_cast<float>(from.y);
@@ -183,14 +196,7 @@ void SdlDriver::MovePointerByPads() {
   m_padX = std::clamp(m_padX + dx, 0.0f, static_cast<float>(m_width - 1));
   m_padY = std::clamp(m_padY + dy, 0.0f, static_cast<float>(m_height - 1));
   int x = static_cast<int>(std::lround(m_padX)), y = static_cast<int>(std::lround(m_padY));
-  if (m_pointerKnown && x == m_pointer.x && y == m_pointer.y) return;
-  SDL_Point window{m_view.x + ToView(x, m_width, m_view.w), m_view.y + ToView(y, m_height, m_view.h)};
-  Event event;
-  event.type = EventType::MouseMove;
-  MapPointer(window.x, window.y, event);
-  m_deviceInput.push_back(event);
-  WarpMouse(event.x, event.y);
-  m_padWarp = SDL_Point{m_view.x + ToView(event.x, m_width, m_view.w), m_view.y + ToView(event.y, m_height, m_view.h)};
+  if (x != from.x || y != from.y) WarpMouse(x, y);
 }
 
 }  // namespace platform::backend

@@ -168,4 +168,10 @@ bool CanBeSeen(SDL_Window* window) {
   return XGetWindowAttributes(native->display, native->window, &attributes) && attributes.map_state == IsViewable;
 }
 
+bool IsXwayland(SDL_Window* window) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  int opcode = 0, event = 0, error = 0;
+  return native && XQueryExtension(native->display, "XWAYLAND", &opcode, &event, &error);
+}
+
 }  // namespace platform::backend::x11
