@@ -24,6 +24,7 @@
 #include "platform/backend/sdl/display_connection.h"
 #include "platform/backend/sdl/sdl_game_pad.h"
 #include "platform/backend/sdl/touch_gesture.h"
+#include "platform/backend/sdl/x11_missed_keys.h"
 
 namespace platform::backend {
 
@@ -157,6 +158,7 @@ class SdlDriver final : public Driver {
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
+  x11::MissedKeyPresses m_missedKeys;
   DisplayConnection m_connection;
   TouchGesture m_touch;
   bool m_padsWanted{true};

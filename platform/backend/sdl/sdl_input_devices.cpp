@@ -144,11 +144,14 @@ void SdlDriver::ReadPads() {
   QueuePad(made);
 }
 
-// A finger puts the pointer where it is, as a warp would: kept inside a
-// confinement, and the mouse goes on from there.
+// A finger reports where it is as the mouse does, an absolute device's
+// place (kept inside a confinement); the system's pointer follows it there
+// when it can. Unlike the mouse's reports it is not asked of the X server,
+// whose pointer a finger need not have moved.
 void SdlDriver::PlaceByFinger(int windowX, int windowY, Event& event) {
-  POINT at = m_pointer.WarpTo(
+  POINT at = m_pointer.SystemPointerAt(
       POINT{ToPicture(windowX - m_view.x, m_width, m_view.w), ToPicture(windowY - m_view.y, m_height, m_view.h)});
+  if (std::optional<POINT> behind = m_pointer.SystemPointerBehind()) WarpSystemPointer(*behind);
   event.x = at.x;
   event.y = at.y;
 }

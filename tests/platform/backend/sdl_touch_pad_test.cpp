@@ -200,6 +200,20 @@ TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
        },
        {{WM_LBUTTONDOWN, 300, 300}, {WM_LBUTTONUP, 350, 320}},
        {350, 320}},
+      {"a drag stops at the edge of a confinement, as the mouse does",
+       [] {
+         RECT page{200, 200, 600, 500};
+         ClipCursor(&page);
+         Finger(SDL_FINGERDOWN, 1, {300, 300});
+         Wait(50);
+         Finger(SDL_FINGERMOTION, 1, {900, 700});
+         Wait(50);
+         Finger(SDL_FINGERUP, 1, {900, 700});
+         Wait(400);
+         ClipCursor(nullptr);
+       },
+       {{WM_LBUTTONDOWN, 300, 300}, {WM_LBUTTONUP, 599, 499}},
+       {599, 499}},
   };
   for (const TouchCase& c : touches) {
     SCOPED_TRACE(c.name);
