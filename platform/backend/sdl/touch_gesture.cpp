@@ -64,8 +64,10 @@ std::optional<TouchGesture::Hint> TouchGesture::HintAt(uint32_t now) const {
   if (m_phase != Phase::Deciding) return std::nullopt;
   uint32_t held = now - m_downAt;
   if (held < kHintDelayMs) return std::nullopt;
-  float progress = std::min(1.0f, static_cast<float>(held - kHintDelayMs) /
-                                      static_cast<float>(kLongPressMs - kHintDelayMs));
+  // In steps, so that the ring is drawn again a few times, not at every look.
+  uint32_t counted = std::min(kLongPressMs, held) - kHintDelayMs;
+  counted -= counted % kHintStepMs;
+  float progress = static_cast<float>(counted) / static_cast<float>(kLongPressMs - kHintDelayMs);
   return Hint{m_downX, m_downY, progress};
 }
 
