@@ -15,7 +15,7 @@ constexpr int kStickDeadZone = 8000;
 constexpr float kStickSlow = 250, kStickFast = 900;
 constexpr float kDpadSlow = 150, kDpadFast = 750;
 constexpr uint32_t kSpeedUpMs = 1200;
-constexpr uint32_t kFirstStepMs = 16;  // a d-pad tap moves a little
+constexpr uint32_t kFirstStepMs = 16;    // a d-pad tap moves a little
 constexpr uint32_t kLongestStepMs = 50;  // after a stall the pointer does not jump
 
 float Speed(float slow, float fast, uint32_t heldMs) {

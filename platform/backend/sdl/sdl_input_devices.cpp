@@ -19,14 +19,19 @@ namespace {
 constexpr int kPadLookMs = 20;
 constexpr int kPadTickMs = 10;
 
-// The window pixel a finger is on: SDL's X11 driver gives finger positions
-// as pixel / (size - 1), the others as pixel / size.
+// The window pixel a finger is on. SDL gives finger positions over the
+// window's size less one on X11 (and on Wayland from SDL 2.28), over its
+// size on Wayland before; positions within a pixel count as that pixel, a
+// float's error at its edge as the pixel it reached.
 int FingerPixel(float at, int size) {
   if (size <= 1) return 0;
   const char* video = SDL_GetCurrentVideoDriver();
-  bool x11 = video && std::strcmp(video, "x11") == 0;
-  long pixel = x11 ? std::lround(at * static_cast<float>(size - 1)) : std::lround(std::floor(at * static_cast<float>(size)));
-  return static_cast<int>(std::clamp(pixel, 0L, static_cast<long>(size - 1)));
+  SDL_version linked;
+  SDL_GetVersion(&linked);
+  bool lessOne = !video || std::strcmp(video, "wayland") != 0 ||
+                 SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(2, 28, 0);
+  float pixel = at * static_cast<float>(lessOne ? size - 1 : size);
+  return std::clamp(static_cast<int>(std::floor(pixel + 0.001f)), 0, size - 1);
 }
 
 }  // namespace

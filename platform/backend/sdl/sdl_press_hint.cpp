@@ -53,7 +53,8 @@ void SdlDriver::DrawPressHint(SDL_Surface* target, std::vector<SDL_Rect>& rects)
   const float reached = m_hint->progress * 2 * std::numbers::pi_v<float>;
   if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
   for (int y = m_hintArea.y; y < m_hintArea.y + m_hintArea.h; ++y) {
-    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch);
     for (int x = m_hintArea.x; x < m_hintArea.x + m_hintArea.w; ++x) {
       float dx = static_cast<float>(x - m_hint->x), dy = static_cast<float>(y - m_hint->y);
       float distance = std::sqrt(dx * dx + dy * dy);

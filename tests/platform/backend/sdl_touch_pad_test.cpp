@@ -2,9 +2,8 @@
 // on a larger screen (the picture scaled between black bars): SDL's finger
 // events as an X server with a touchscreen sends them, and a virtual game
 // controller; the window must see the mouse messages and keys a child means.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
@@ -50,7 +49,9 @@ struct Expected {
 };
 
 bool operator==(const Expected& a, const Expected& b) { return a.message == b.message && a.x == b.x && a.y == b.y; }
-void PrintTo(const Expected& e, std::ostream* out) { *out << std::hex << e.message << std::dec << "(" << e.x << "," << e.y << ")"; }
+void PrintTo(const Expected& e, std::ostream* out) {
+  *out << std::hex << e.message << std::dec << "(" << e.x << "," << e.y << ")";
+}
 
 std::vector<Expected> Presses() {
   std::vector<Expected> presses;
@@ -59,9 +60,7 @@ std::vector<Expected> Presses() {
       case WM_LBUTTONDOWN:
       case WM_LBUTTONUP:
       case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        presses.push_back({s.message, GET_X_LPARAM(s.lParam), GET_Y_LPARAM(s.lParam)});
-        break;
+      case WM_RBUTTONUP: presses.push_back({s.message, GET_X_LPARAM(s.lParam), GET_Y_LPARAM(s.lParam)}); break;
       case WM_KEYDOWN:
       case WM_KEYUP: presses.push_back({s.message, static_cast<int>(s.wParam), 0}); break;
       default: break;
@@ -100,9 +99,7 @@ struct TouchCase {
 
 SDL_Joystick* pad = nullptr;
 
-void Button(SDL_GameControllerButton button, bool down) {
-  SDL_JoystickSetVirtualButton(pad, button, down ? 1 : 0);
-}
+void Button(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(pad, button, down ? 1 : 0); }
 void Stick(int x, int y) {
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x));
   SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(y));
@@ -164,7 +161,8 @@ TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
        },
        {{WM_LBUTTONDOWN, 200, 200}, {WM_LBUTTONUP, 401, 301}},
        {401, 301}},
-      {"a long press, trembling a little, is a right click where it began (the tremble moves nothing), with a ring while it counts",
+      {"a long press, trembling a little, is a right click where it began (the tremble moves nothing), with a ring "
+       "while it counts",
        [&] {
          Finger(SDL_FINGERDOWN, 1, {500, 300});
          Wait(150);

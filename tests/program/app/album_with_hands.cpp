@@ -19,7 +19,9 @@ constexpr int kWidth = 1024, kHeight = 768;
 
 void PushFinger(const char* what, long finger, int x, int y) {
   SDL_Event e{};
-  e.tfinger.type = !std::strcmp(what, "down") ? SDL_FINGERDOWN : !std::strcmp(what, "up") ? SDL_FINGERUP : SDL_FINGERMOTION;
+  e.tfinger.type = !std::strcmp(what, "down") ? SDL_FINGERDOWN
+                   : !std::strcmp(what, "up") ? SDL_FINGERUP
+                                              : SDL_FINGERMOTION;
   e.tfinger.touchId = 1;
   e.tfinger.fingerId = finger;
   // As SDL's X11 driver reports a touchscreen's fingers.
@@ -66,8 +68,8 @@ void RunAlbumWithHands(int commands, const std::vector<std::string>& arguments) 
   const SettingsOutcome settings = ReadSettings(SettingsFilePaths(), arguments, albumSettings);
   if (!settings.run) std::_Exit(settings.exitCode);
   // As the program's entry hands over; its module is any instance but null.
-  const int code = WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00400000)), nullptr, nullptr,
-                           SW_SHOWNORMAL);
+  const int code =
+      WinMain(reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(0x00400000)), nullptr, nullptr, SW_SHOWNORMAL);
   std::exit(code);  // as main's return: the album's statics go
 }
 

@@ -155,7 +155,9 @@ class TouchAndPad : public Album {
     });
   }
 
-  bool WaitForPage(int page) { return ShowsPageLabel(person->WaitFor([&](const Screen& s) { return ShowsPageLabel(s, page); }), page); }
+  bool WaitForPage(int page) {
+    return ShowsPageLabel(person->WaitFor([&](const Screen& s) { return ShowsPageLabel(s, page); }), page);
+  }
 
   const DataImage dog{"s0101"};
   std::vector<std::string> m_runtimes;
@@ -172,8 +174,9 @@ TEST_F(TouchAndPad, OneFingerTakesSticksPutsBackMovesFlipsAndPressesButtons) {
   // Take the dog with a tap and stick it with another: no hover before either.
   Tap(StickerButtonBox(1));
   Tap(300, 250);
-  EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, CentredOn(dog, 300, 250)); }),
-                           dog, CentredOn(dog, 300, 250)))
+  EXPECT_TRUE(
+      ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, CentredOn(dog, 300, 250)); }),
+                   dog, CentredOn(dog, 300, 250)))
       << "the dog stuck where the finger tapped";
   Shot("touch_1_stuck");
 
@@ -188,13 +191,15 @@ TEST_F(TouchAndPad, OneFingerTakesSticksPutsBackMovesFlipsAndPressesButtons) {
 
   // Moved by a drag, flipped by a long press on it.
   Drag(300, 250, 500, 400);
-  EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, CentredOn(dog, 500, 400)); }),
-                           dog, CentredOn(dog, 500, 400)))
+  EXPECT_TRUE(
+      ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, CentredOn(dog, 500, 400)); }),
+                   dog, CentredOn(dog, 500, 400)))
       << "the dog follows the finger";
   LongPress(500, 400);
   const DataImage flipped = Mirrored(dog);
-  EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, flipped, CentredOn(dog, 500, 400)); }),
-                           flipped, CentredOn(dog, 500, 400)))
+  EXPECT_TRUE(
+      ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, flipped, CentredOn(dog, 500, 400)); }),
+                   flipped, CentredOn(dog, 500, 400)))
       << "a long press on the dog flips it";
   Shot("touch_3_flipped");
 
@@ -261,8 +266,8 @@ TEST_F(TouchAndPad, APadAloneTakesSticksFlipsMovesAndTurnsPagesAndStartIsByeButN
   Pause(250);
   const POINT moved{lying.x + dropped.x - stuck.x, lying.y + dropped.y - stuck.y};
   const DataImage flipped = Mirrored(dog);
-  EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, flipped, moved); }), flipped,
-                           moved))
+  EXPECT_TRUE(
+      ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, flipped, moved); }), flipped, moved))
       << "the dog, flipped by B, was dragged with A held to " << dropped.x << "," << dropped.y;
   Shot("pad_2_dragged");
 
