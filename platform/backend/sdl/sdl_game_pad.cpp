@@ -106,7 +106,9 @@ void GamePads::Open(int deviceIndex) {
       SDL_GameControllerClose(controller);  // SDL counts opens: ours stays one
       return;
     }
-  m_pads.push_back(Pad{controller, id});
+  // A stick already leant moves the pointer; buttons already down press nothing.
+  m_pads.push_back(Pad{controller, id, SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTX),
+                       SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_LEFTY)});
 }
 
 void GamePads::Close(SDL_JoystickID id, std::vector<Event>& out) {

@@ -78,16 +78,16 @@ class TouchAndPad : public Album {
   }
   void Tap(int x, int y) {
     Finger("down", x, y);
-    Pause(60);
+    Pause(40);
     Finger("up", x, y);
-    Pause(250);
+    Pause(120);
   }
   void Tap(const Box& box) { Tap(box.CentreX(), box.CentreY()); }
   void LongPress(int x, int y) {
     Finger("down", x, y);
-    Pause(1000);
+    Pause(900);
     Finger("up", x, y);
-    Pause(250);
+    Pause(150);
   }
   void Drag(int fromX, int fromY, int toX, int toY) {
     Finger("down", fromX, fromY);
@@ -102,9 +102,9 @@ class TouchAndPad : public Album {
 
   void PadButton(int button) {
     Send("pad button " + std::to_string(button) + " 1");
-    Pause(80);
+    Pause(50);
     Send("pad button " + std::to_string(button) + " 0");
-    Pause(250);
+    Pause(150);
   }
 
   POINT PointerAt() {
@@ -118,8 +118,11 @@ class TouchAndPad : public Album {
   }
 
   // Steers the pointer with the pad as a person watching it would: the stick
-  // while far, taps of the d-pad near; true when it got there.
+  // full while far, leant less and less on coming near (let go first, so that
+  // it starts slow again), taps of the d-pad for the last pixels; true when
+  // it got there.
   bool PadTo(int x, int y) {
+    bool near = false;
     for (int round = 0; round < 300; ++round) {
       POINT at = PointerAt();
       int dx = x - at.x, dy = y - at.y;
@@ -128,10 +131,17 @@ class TouchAndPad : public Album {
         Send("pad stick 0 0");
         return true;
       }
-      if (distance > 40) {
-        Send("pad stick " + std::to_string(static_cast<int>(32767 * dx / distance)) + " " +
-             std::to_string(static_cast<int>(32767 * dy / distance)));
-        Pause(20);
+      if (distance > 6) {
+        if (distance <= 60 && !near) {
+          near = true;
+          Send("pad stick 0 0");
+          Pause(20);
+        }
+        // A lean past the dead zone that makes about five times the distance a second.
+        double lean = distance > 60 ? 1.0 : 0.25 + 0.75 * std::pow(std::min(1.0, distance * 5 / 250), 2.0 / 3);
+        Send("pad stick " + std::to_string(static_cast<int>(32767 * lean * dx / distance)) + " " +
+             std::to_string(static_cast<int>(32767 * lean * dy / distance)));
+        Pause(15);
         continue;
       }
       Send("pad stick 0 0");
@@ -139,7 +149,7 @@ class TouchAndPad : public Album {
       Send("pad button " + std::to_string(button) + " 1");
       Pause(15);
       Send("pad button " + std::to_string(button) + " 0");
-      Pause(40);
+      Pause(30);
     }
     Send("pad stick 0 0");
     return false;
@@ -240,7 +250,7 @@ TEST_F(TouchAndPad, APadAloneTakesSticksFlipsMovesAndTurnsPagesAndStartIsByeButN
   directory.SkipFirstUseHelp();
   auto run = StartWithHands(directory, {"--noquit"});
   Send("pad attach");
-  Pause(500);
+  Pause(300);
   ASSERT_TRUE(PadTo(StartButton.CentreX(), StartButton.CentreY())) << "the pad reaches Go!";
   PadButton(kButtonA);
   ASSERT_TRUE(ShowsPageLabel(WaitForStickers(), 1));
