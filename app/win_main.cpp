@@ -47,6 +47,7 @@ WPARAM RunMessageLoop() {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (!instanceGuard.Check(ClassName, InstanceName)) return 0;
+  UseGamePads(albumSettings.gamePads);
 
   auto* application = new CApplication(MainWindowProc, ClassName, "Gumleaf 5", instance, showCommand, IconId,
                                         IconId, ScreenWidth, ScreenHeight,

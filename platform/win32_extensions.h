@@ -1,7 +1,7 @@
 // What this layer adds to Win32 so that a Win32 program runs unchanged on a
 // Linux host in a 64-bit build: the one path conversion, standard file streams
 // on files the layer holds open, the section shared by every instance, window
-// procedures as 64-bit values, and the 32-bit sizes of records the program
+// procedures as 64-bit values, game pads, and the 32-bit sizes of records the program
 // fills in. Reached through platform/win32.h like the rest of the face.
 #pragma once
 
@@ -94,6 +94,14 @@ class SharedSection {
 // 64-bit code address does not fit the LONG of SetWindowLongA.
 LONG SetWindowLongA(HWND hwnd, int index, LONG_PTR value);
 LONG SetWindowLongA(HWND hwnd, int index, WNDPROC procedure);
+
+// ---- Game pads -----------------------------------------------------------------------
+
+// A game pad moves the pointer (the left stick, the d-pad) and presses its
+// buttons (A the left, B the right) and a few keys (the shoulder buttons Page
+// Up and Page Down, Start Q). On unless turned off; callable before the
+// screen opens.
+void UseGamePads(BOOL enabled);
 
 // ---- 32-bit record sizes -------------------------------------------------------------
 

@@ -29,6 +29,8 @@ constexpr char HelpText[] =
     "  --print        printing as usual (the default)\n"
     "  --noquit       Bye, Q and Alt+F4 do not end the album; Ctrl+Shift+Q does\n"
     "  --quit         Bye, Q and Alt+F4 end the album (the default)\n"
+    "  --nopad        game pads do nothing (a pad that belongs to another game)\n"
+    "  --pad          a game pad moves the pointer and presses (the default)\n"
     "  --help         show this help and end\n"
     "  --version      show the version and end\n"
     "\n"
@@ -171,6 +173,8 @@ bool ApplySetting(AlbumSettings& settings, std::string_view name) {
   else if (name == "print") settings.printing = true;
   else if (name == "noquit") settings.quitting = false;
   else if (name == "quit") settings.quitting = true;
+  else if (name == "nopad") settings.gamePads = false;
+  else if (name == "pad") settings.gamePads = true;
   else return false;
   return true;
 }

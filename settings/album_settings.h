@@ -14,6 +14,7 @@ struct AlbumSettings {
   SoundLevel sound{SoundLevel::Everything};
   bool printing{true};
   bool quitting{true};
+  bool gamePads{true};
 
   bool EffectsOn() const { return sound != SoundLevel::Silent; }
   bool MusicOn() const { return sound == SoundLevel::Everything; }

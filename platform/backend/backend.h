@@ -110,6 +110,9 @@ class Driver {
   virtual void ConfineMouse(const RECT* rect) = 0;
   // Keeps mouse events coming while the pointer is outside the screen window.
   virtual void CaptureMouse(bool captured) = 0;
+  // Game pads move the pointer and press its buttons and a few keys (on
+  // unless turned off; a driver may have none).
+  virtual void EnableGamePads(bool enabled) = 0;
 
   virtual void Raise() = 0;
   virtual void Minimize() = 0;

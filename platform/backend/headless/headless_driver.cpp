@@ -106,6 +106,7 @@ class HeadlessDriver final : public Driver {
       m_confinement.reset();
   }
   void CaptureMouse(bool) override {}
+  void EnableGamePads(bool) override {}  // no pads without a display
   // As a window manager that grants the request: restored, in front, focused.
   void Raise() override {
     ++m_raises;

@@ -12,7 +12,9 @@
 namespace platform::backend {
 
 SdlDriver::~SdlDriver() {
+  EnableGamePads(false);
   m_scaled.reset();  // before SDL goes
+  m_hintBacking.reset();
   if (m_window) SDL_DestroyWindow(m_window);
   if (m_initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -24,12 +26,15 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   // SDL_QUIT then comes only from SDL's handlers of the termination signals.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // Fingers are read as fingers (sdl_input_devices.cpp), not as SDL's mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (!StartSdlVideo(problem)) return false;
   m_initialised = true;
   // X11 has a window surface of its own in shared memory; Wayland has none,
   // and SDL gives it one (through a renderer's texture) only where allowed.
   if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_wakeEvent = SDL_RegisterEvents(1);
+  if (m_padsWanted) StartGamePads();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
   m_width = width;
   m_height = height;
@@ -97,6 +102,7 @@ void SdlDriver::Present(const gdi::Surface& picture, const std::vector<RECT>& ch
   UpdateScale(target->w, target->h);
   std::vector<RECT> parts = changed;
   std::vector<SDL_Rect> rects;
+  ErasePressHint(target, rects);
   if (m_needsBars) {
     // A new view: black everywhere around it, and the whole picture again.
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
@@ -116,6 +122,7 @@ void SdlDriver::Present(const gdi::Surface& picture, const std::vector<RECT>& ch
     SDL_BlitSurface(scaled ? m_scaled.get() : source.get(), &from, target, &to);
     rects.push_back(to);
   }
+  DrawPressHint(target, rects);
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
 }
 

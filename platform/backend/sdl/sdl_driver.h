@@ -3,14 +3,17 @@
 // with its proportions kept (black bars) and the pointer is mapped back.
 //
 // Its rooms: sdl_driver.cpp the window and the display, sdl_events.cpp events
-// and keys, sdl_pointer.cpp the pointer; sdl_audio.cpp and sdl_text.cpp bring
-// the audio output and the interface font.
+// and keys, sdl_pointer.cpp the pointer, sdl_input_devices.cpp fingers and game
+// pads as the pointer and keys, sdl_press_hint.cpp the ring a long press
+// shows; sdl_audio.cpp and sdl_text.cpp bring the audio output and the
+// interface font.
 #pragma once
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +22,8 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/pointer_state.h"
 #include "platform/backend/sdl/display_connection.h"
+#include "platform/backend/sdl/sdl_game_pad.h"
+#include "platform/backend/sdl/touch_gesture.h"
 #include "platform/backend/sdl/x11_missed_keys.h"
 
 namespace platform::backend {
@@ -55,6 +60,7 @@ class SdlDriver final : public Driver {
   void WarpMouse(int x, int y) override;
   void ConfineMouse(const RECT* rect) override;
   void CaptureMouse(bool captured) override;
+  void EnableGamePads(bool enabled) override;
 
   void Raise() override;
   void Minimize() override;
@@ -108,6 +114,28 @@ class SdlDriver final : public Driver {
   void OnWindowPlaced();
   void MapPointer(int windowX, int windowY, Event& event);
 
+  // Fingers and game pads (sdl_input_devices.cpp): what they make waits in
+  // m_deviceInput, ahead of SDL's own events.
+  void StartGamePads();
+  bool OnFinger(const SDL_TouchFingerEvent& finger, Event& event);
+  bool OnPad(const SDL_Event& e, Event& event);
+  bool TakeDeviceInput(Event& event);
+  bool TickDevices(Event& event);
+  int DeviceInputStep(int wait) const;
+  void ReleaseDevices();
+  bool PadsListening() const;
+  void ReadPads();
+  void PlaceByFinger(int windowX, int windowY, Event& event);
+  void QueueTouch(const std::vector<TouchGesture::Action>& actions);
+  void QueuePad(const std::vector<Event>& events);
+  POINT PadPointer();
+  void MovePointerByPads();
+
+  // The long press's ring over the picture (sdl_press_hint.cpp).
+  void ShowPressHint();
+  void ErasePressHint(SDL_Surface* target, std::vector<SDL_Rect>& rects);
+  void DrawPressHint(SDL_Surface* target, std::vector<SDL_Rect>& rects);
+
   bool m_initialised{false};
   SDL_Window* m_window{nullptr};
   Uint32 m_wakeEvent{0};
@@ -132,6 +160,15 @@ class SdlDriver final : public Driver {
   NativeCursor* m_current{nullptr};
   x11::MissedKeyPresses m_missedKeys;
   DisplayConnection m_connection;
+  TouchGesture m_touch;
+  bool m_padsWanted{true};
+  std::unique_ptr<GamePads> m_pads;  // while pads are on and SDL could read them
+  std::deque<Event> m_deviceInput;
+  float m_padX{0};  // the pad's pointer, with the fractions of its steps
+  float m_padY{0};
+  std::optional<TouchGesture::Hint> m_hint;  // the ring as drawn
+  SDL_Rect m_hintArea{0, 0, 0, 0};
+  SurfacePtr m_hintBacking;  // what the ring covers
 };
 
 }  // namespace platform::backend

@@ -78,15 +78,17 @@ constexpr int kSettlingStepMs = 20;
 bool SdlDriver::PollEvent(Event& event) {
   CarryOutFocusChange();
   if (!m_window) return false;
-  if (TakeWarpedMove(event)) return true;
+  if (TakeWarpedMove(event) || TakeDeviceInput(event)) return true;
   // While a focus change settles, SDL hands it out only from a pump.
   if (m_settlingUntil || m_connection.HasSomethingToRead()) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (Convert(e, event)) return true;
     m_connection.NotePumped();
+    ReadPads();
   }
-  return SettledFocus(event);
+  // After the pump, so that the system's report of a pad's last warp comes first.
+  return TickDevices(event) || SettledFocus(event);
 }
 
 bool SdlDriver::WaitEvent(Event& event, int timeoutMs) {
@@ -95,11 +97,11 @@ bool SdlDriver::WaitEvent(Event& event, int timeoutMs) {
   if (TakeWarpedMove(event)) return true;
   Uint32 start = SDL_GetTicks();
   for (;;) {
-    if (SettledFocus(event)) return true;
+    if (SettledFocus(event) || TickDevices(event)) return true;
     SDL_Event e;
     int remaining = timeoutMs < 0 ? -1 : timeoutMs - static_cast<int>(SDL_GetTicks() - start);
     if (timeoutMs >= 0 && remaining <= 0) return false;
-    int wait = SettlingStep(remaining);
+    int wait = DeviceInputStep(SettlingStep(remaining));
     if (!(wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait))) {
       if (wait < 0) return false;
       continue;
@@ -139,6 +141,7 @@ bool SdlDriver::ReportFocus(bool focused, Event& event) {
   if (m_reportedFocus == focused) return false;
   m_reportedFocus = focused;
   OnFocusChanged(focused);
+  if (!focused) ReleaseDevices();
   event.type = focused ? EventType::FocusGained : EventType::FocusLost;
   return true;
 }
@@ -198,6 +201,14 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
       event.repeat = e.key.repeat != 0;
       event.modifiers = ModifiersOf(e.key.keysym.mod);
       return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return OnFinger(e.tfinger, event);
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION: return OnPad(e, event);
     case SDL_QUIT: event.type = EventType::SessionEnd; return true;
     case SDL_WINDOWEVENT:
       KeepSettling();

@@ -22,12 +22,14 @@ struct Result {
   WindowMode window;
   SoundLevel sound;
   bool printing, quitting;
+  bool gamePads{true};
   bool operator==(const Result&) const = default;
 };
 
 void PrintTo(const Result& r, std::ostream* os) {
   *os << (r.window == WindowMode::Windowed ? "windowed" : "fullscreen") << " sound " << static_cast<int>(r.sound)
-      << (r.printing ? " print" : " noprint") << (r.quitting ? " quit" : " noquit");
+      << (r.printing ? " print" : " noprint") << (r.quitting ? " quit" : " noquit")
+      << (r.gamePads ? " pad" : " nopad");
 }
 
 constexpr Result Defaults{WindowMode::FullScreen, SoundLevel::Everything, true, true};
@@ -43,16 +45,16 @@ struct SettingsCase {
 TEST_F(AlbumSettingsTest, FilesAndCommandLineTakeEffectInOrder) {
   const SettingsCase cases[] = {
       {"nothing set", nullptr, nullptr, {}, Defaults},
-      {"every option", nullptr, nullptr, {"--windowed", "--nosound", "--noprint", "--noquit"},
-       {WindowMode::Windowed, SoundLevel::Silent, false, false}},
+      {"every option", nullptr, nullptr, {"--windowed", "--nosound", "--noprint", "--noquit", "--nopad"},
+       {WindowMode::Windowed, SoundLevel::Silent, false, false, false}},
       {"effects only", nullptr, nullptr, {"--nomusic"}, {WindowMode::FullScreen, SoundLevel::EffectsOnly, true, true}},
       {"the later option wins", nullptr, nullptr, {"--windowed", "--fullscreen", "--nosound", "--nomusic"},
        {WindowMode::FullScreen, SoundLevel::EffectsOnly, true, true}},
-      {"system file, comments, blanks and spaces", "# a school\n\n  noprint \r\n\tnoquit\n", nullptr, {},
-       {WindowMode::FullScreen, SoundLevel::Everything, false, false}},
+      {"system file, comments, blanks and spaces", "# a school\n\n  noprint \r\n\tnoquit\nnopad\n", nullptr, {},
+       {WindowMode::FullScreen, SoundLevel::Everything, false, false, false}},
       {"the user's file wins over the system's", "noprint\nwindowed\n", "print\nnomusic", {},
        {WindowMode::Windowed, SoundLevel::EffectsOnly, true, true}},
-      {"the command line wins over both", "nosound\n", "windowed\nnoquit\n", {"--fullscreen", "--sound", "--quit"},
+      {"the command line wins over both", "nosound\n", "windowed\nnoquit\nnopad\n", {"--fullscreen", "--sound", "--quit", "--pad"},
        Defaults},
   };
   for (const SettingsCase& c : cases) {
@@ -65,7 +67,8 @@ TEST_F(AlbumSettingsTest, FilesAndCommandLineTakeEffectInOrder) {
     const SettingsOutcome outcome = ReadSettings({"system.conf", "user.conf"}, c.arguments, settings);
     EXPECT_TRUE(outcome.run);
     EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ((Result{settings.window, settings.sound, settings.printing, settings.quitting}), c.expected);
+    EXPECT_EQ((Result{settings.window, settings.sound, settings.printing, settings.quitting, settings.gamePads}),
+              c.expected);
   }
 }
 
