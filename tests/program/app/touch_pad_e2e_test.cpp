@@ -237,12 +237,13 @@ TEST_F(TouchAndPad, OneFingerTakesSticksPutsBackMovesFlipsAndPressesButtons) {
   Tap(DialogButton);
   EXPECT_FALSE(ShowsDialog(person->WaitFor([](const Screen& s) { return !ShowsDialog(s, "about.bmp"); }), "about.bmp"));
 
-  // Bye with a tap ends the album; the page was saved with the dog flipped three times.
+  // Bye with a tap ends the album; the page was saved with the dog flipped three times, at the
+  // depth the other sheet's sticker pushed it to (taking a sticker off renumbers nothing).
   Shot("touch_5_before_bye");
   Tap(ByeButton);
   EXPECT_EQ(run->WaitForExit(5000), 0);
   EXPECT_EQ(directory.Read("save5/page01.sav"),
-            PageFile({{0, CentredOn(dog, 500, 400).x, CentredOn(dog, 500, 400).y, 11, 1}}));
+            PageFile({{0, CentredOn(dog, 500, 400).x, CentredOn(dog, 500, 400).y, 12, 1}}));
 }
 
 TEST_F(TouchAndPad, APadAloneTakesSticksFlipsMovesAndTurnsPagesAndStartIsByeButNotWithNoQuit) {
