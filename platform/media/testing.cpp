@@ -104,6 +104,8 @@ std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFon
 
 int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
 
+int64_t MidiCallsOnAudioThread() { return platform::media::MidiCallsOnAudioThread(); }
+
 int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
 int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }
 

@@ -34,6 +34,9 @@ void RunTimerTick();
 void RunTimersFor(int64_t elapsedNs);
 int64_t ManualTimerNowNs();
 
+// How often a midiOut function was called on the audio thread (it never should).
+int64_t MidiCallsOnAudioThread();
+
 // The software synthesiser driven by hand, where no audio output renders it
 // (SDL_AUDIODRIVER naming no driver): whether its SoundFont is in, one block
 // of its output mixed into `stereo` as the block starting at startNs on the
