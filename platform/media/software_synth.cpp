@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform/common/never_destroyed.h"
 #include "platform/media/media.h"
 #include "platform/media/timer_service.h"
 
@@ -73,12 +74,14 @@ SoftwareSynth::~SoftwareSynth() {
 
 std::vector<std::string>& SoftwareSynth::SoundFontCandidates() {
   // TimGM6mb first: small enough for the program's memory and start-up budget.
-  static std::vector<std::string> candidates{
+  // Never destroyed: the loader may still be looking at it when the process
+  // ends, and the statics go before the synthesiser joins it.
+  static platform::NeverDestroyed<std::vector<std::string>> candidates{std::vector<std::string>{
       "/usr/share/sounds/sf2/TimGM6mb.sf2",
       "/usr/share/sounds/sf2/default-GM.sf2",
       "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-  };
-  return candidates;
+  }};
+  return *candidates;
 }
 
 std::string SoftwareSynth::FindSoundFont() {
