@@ -1,6 +1,7 @@
 #include "platform/media/mixer.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,16 @@ namespace {
 constexpr int64_t kMaxLagNs = 200000000;
 
 thread_local bool t_audioThread = false;
+
+// A real-time thread, where the system allows it, just above the timer
+// thread: a block that comes late is a gap in what is heard. Under ordinary
+// scheduling, even at SDL's nice -20, a busy machine made PulseAudio run dry
+// several times a minute.
+void UseAudioThreadSettings() {
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+}
 
 }  // namespace
 
@@ -209,7 +220,10 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
 }
 
 void AudioMixer::Render(int16_t* samples, int frames) {
-  t_audioThread = true;
+  if (!t_audioThread) {
+    t_audioThread = true;
+    UseAudioThreadSettings();
+  }
   AudioBlock block;
   block.frames = frames;
   block.sampleRate = SampleRate();

@@ -5,12 +5,14 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
 #include "platform/common/never_destroyed.h"
 #include "platform/media/media.h"
 #include "platform/media/timer_service.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform::media {
 
@@ -29,6 +31,18 @@ constexpr int kBlocksAhead = 2;
 constexpr int kPolyphony = 64;
 // Closer than this to where the block rendered ahead starts, a block follows on.
 constexpr int64_t kFollowsNs = 1000000;
+
+// FluidSynth's errors as its own logger prints them, but not from the audio
+// thread, which writes no log: there they are only counted.
+std::atomic<int64_t> g_errorsWhileRendering{0};
+
+void LogFluidError(int, const char* message, void*) {
+  if (OnAudioThread()) {
+    g_errorsWhileRendering.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
+  std::fprintf(stderr, "fluidsynth: %s\n", message);
+}
 
 class SoftwareSynthPort : public MidiPort {
  public:
@@ -103,6 +117,7 @@ void SoftwareSynth::Load() {
   int sampleRate = mixer.SampleRate();
   mixer.AddSource(this);
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_PANIC, FLUID_ERR}) fluid_set_log_function(level, LogFluidError, nullptr);
   m_settings = new_fluid_settings();
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
