@@ -31,17 +31,21 @@ constexpr int kBlocksAhead = 2;
 constexpr int kPolyphony = 64;
 // Closer than this to where the block rendered ahead starts, a block follows on.
 constexpr int64_t kFollowsNs = 1000000;
+// A note due this long before the block it would sound in has lost its place
+// in the song (nothing was rendered for a while: a stalled output, one that
+// opened late): it is not sounded, while every other message still applies.
+// Sounding them all at the first block after half a minute of a held-up
+// output started hundreds of voices at once, and FluidSynth stole its 64 from
+// each other.
+constexpr int64_t kStaleNoteNs = 250000000;
 
 // FluidSynth's errors as its own logger prints them, but not from the audio
 // thread, which writes no log: there they are only counted.
-std::atomic<int64_t> g_errorsWhileRendering{0};
+std::atomic<int64_t> g_errors{0};
 
 void LogFluidError(int, const char* message, void*) {
-  if (OnAudioThread()) {
-    g_errorsWhileRendering.fetch_add(1, std::memory_order_relaxed);
-    return;
-  }
-  std::fprintf(stderr, "fluidsynth: %s\n", message);
+  g_errors.fetch_add(1, std::memory_order_relaxed);
+  if (!OnAudioThread()) std::fprintf(stderr, "fluidsynth: %s\n", message);
 }
 
 class SoftwareSynthPort : public MidiPort {
@@ -258,7 +262,10 @@ void SoftwareSynth::RenderChunk(float* mix, const AudioBlock& chunk) {
   int frame = 0;
   while (frame < chunk.frames) {
     while (m_scanned > 0 && FrameOfNext(chunk, firstFrame) <= frame) {
-      Apply(m_queue.Front());
+      const Message& message = m_queue.Front();
+      const bool noteOn = (message.status & 0xF0) == 0x90 && message.data2 > 0;
+      const bool stale = message.playNs != kAtOnce && message.playNs + m_lateStartNs < chunk.startNs - kStaleNoteNs;
+      if (!(noteOn && stale)) Apply(message);
       PopWaiting();
     }
     int end = m_scanned == 0 ? chunk.frames : FrameOfNext(chunk, firstFrame);
@@ -292,6 +299,10 @@ int SoftwareSynth::Controller(int channel, int number) {
   if (m_synth) fluid_synth_get_cc(m_synth, channel, number, &value);
   return value;
 }
+
+int SoftwareSynth::Voices() { return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0; }
+
+int64_t SoftwareSynth::Errors() { return g_errors.load(std::memory_order_relaxed); }
 
 bool SoftwareSynth::Busy() {
   switch (m_state.load(std::memory_order_acquire)) {

@@ -46,6 +46,9 @@ class SoftwareSynth : public MixerSource {
     return state == State::Ready || state == State::Failed;
   }
   int Controller(int channel, int number);
+  int Voices();
+  // FluidSynth's errors so far (on the audio thread only counted, not written).
+  static int64_t Errors();
 
   // The SoundFont this machine offers, or empty for none.
   static std::string FindSoundFont();

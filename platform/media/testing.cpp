@@ -99,6 +99,8 @@ void MixSynthesiser(float* stereo, int frames, int64_t startNs) {
 }
 
 int SynthesiserController(int channel, int number) { return SoftwareSynth::Instance().Controller(channel, number); }
+int SynthesiserVoices() { return SoftwareSynth::Instance().Voices(); }
+int64_t SynthesiserErrors() { return SoftwareSynth::Errors(); }
 
 std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFontCandidates(); }
 

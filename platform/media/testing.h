@@ -44,6 +44,9 @@ int64_t MidiCallsOnAudioThread();
 bool SynthesiserReady();
 void MixSynthesiser(float* stereo, int frames, int64_t startNs);
 int SynthesiserController(int channel, int number);
+// The voices FluidSynth has sounding, and the errors it has reported so far.
+int SynthesiserVoices();
+int64_t SynthesiserErrors();
 
 // Where the software synthesiser looks for its SoundFont, best first.
 std::vector<std::string>& SoundFontCandidates();
