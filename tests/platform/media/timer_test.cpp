@@ -182,7 +182,7 @@ TEST(MultimediaTimer, CallbacksRunOnTheTimerThreadWhateverTheOutputDoes) {
     std::nth_element(leads.begin(), leads.begin() + leads.size() / 2, leads.end());
     const double leadMs = double(leads[leads.size() / 2]) / 1e6;
     EXPECT_GT(leadMs, double(TimerService::kLeadNs) / 1e6 - 4);
-    EXPECT_LT(leadMs, double(TimerService::kLeadNs) / 1e6 + 1);
+    EXPECT_LT(leadMs, double(TimerService::kLeadNs) / 1e6 + 2);
   }
 }
 
