@@ -1,7 +1,9 @@
 // midiOut...: a handle per open device, with the notes it has sounding, so
 // that midiOutReset can turn each of them off. All calls are serialised here,
 // since the timer thread sends while the user-interface thread opens, resets
-// and closes.
+// and closes. Under the layer's lock a device only queues; the output that
+// plays the queue is woken after the lock is let go (see docs/architecture.md).
+#include <atomic>
 #include <bitset>
 #include <cstring>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include "platform/common/handle_table.h"
 #include "platform/media/media.h"
 #include "platform/media/midi_device.h"
+#include "platform/media/mixer.h"
 #include "platform/media/timer_service.h"
 
 namespace platform::media {
@@ -58,6 +61,16 @@ void TrackNote(OpenMidiOut& out, BYTE status, BYTE note, BYTE velocity) {
     out.sounding[status & 0x0F].reset(note);
 }
 
+std::atomic<int64_t> g_callsOnAudioThread{0};
+
+void NoteCaller() {
+  if (OnAudioThread()) g_callsOnAudioThread.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Wake(OutputWaker waker) {
+  if (waker) waker();
+}
+
 // A timer callback's messages sound at its period's due time.
 int64_t SendTime() { return CallbackDueNs().value_or(kAtOnce); }
 
@@ -74,6 +87,8 @@ void ReplaceMidiDevices(std::vector<std::unique_ptr<MidiDevice>> devices) {
   std::lock_guard lock{Layer().mutex};
   Layer().Replace(std::move(devices));
 }
+
+int64_t MidiCallsOnAudioThread() { return g_callsOnAudioThread.load(std::memory_order_relaxed); }
 
 }  // namespace platform::media
 
@@ -102,6 +117,7 @@ MMRESULT midiOutGetDevCapsA(UINT_PTR device, LPMIDIOUTCAPSA caps, UINT size) {
 }
 
 MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT device, DWORD_PTR, DWORD_PTR, DWORD flags) {
+  NoteCaller();
   if (!handle) return MMSYSERR_INVALPARAM;
   *handle = nullptr;
   if (flags != CALLBACK_NULL) return MMSYSERR_INVALFLAG;
@@ -118,7 +134,9 @@ MMRESULT midiOutOpen(LPHMIDIOUT handle, UINT device, DWORD_PTR, DWORD_PTR, DWORD
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
+namespace {
+
+MMRESULT QueueShortMessage(HMIDIOUT handle, DWORD message, OutputWaker& waker) {
   std::lock_guard lock{Layer().mutex};
   OpenMidiOut* out = Layer().handles.Get(platform::TokenOf(handle));
   if (!out) return MMSYSERR_INVALHANDLE;
@@ -139,10 +157,11 @@ MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
   if (kind == 0xC0 || kind == 0xD0) data2 = 0;
   TrackNote(*out, status, data1, data2);
   out->port->Send(SendTime(), status, data1, data2);
+  waker = out->port->Waker();
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutReset(HMIDIOUT handle) {
+MMRESULT QueueReset(HMIDIOUT handle, OutputWaker& waker) {
   std::lock_guard lock{Layer().mutex};
   OpenMidiOut* out = Layer().handles.Get(platform::TokenOf(handle));
   if (!out) return MMSYSERR_INVALHANDLE;
@@ -153,14 +172,43 @@ MMRESULT midiOutReset(HMIDIOUT handle) {
     out->port->Send(dueNs, 0xB0 | channel, 123, 0);  // all notes off
   }
   out->port->Silence(dueNs);
+  waker = out->port->Waker();
   return MMSYSERR_NOERROR;
 }
 
-MMRESULT midiOutClose(HMIDIOUT handle) {
+MMRESULT QueueClose(HMIDIOUT handle, OutputWaker& waker) {
+  std::unique_ptr<OpenMidiOut> out;
   std::lock_guard lock{Layer().mutex};
-  std::unique_ptr<OpenMidiOut> out = Layer().handles.Remove(platform::TokenOf(handle));
+  out = Layer().handles.Remove(platform::TokenOf(handle));
   if (!out) return MMSYSERR_INVALHANDLE;
   // A note left on by a closed handle could never be stopped again.
   SendNoteOffs(*out, SendTime());
+  waker = out->port->Waker();
   return MMSYSERR_NOERROR;
+}
+
+}  // namespace
+
+MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
+  NoteCaller();
+  OutputWaker waker = nullptr;
+  MMRESULT result = QueueShortMessage(handle, message, waker);
+  Wake(waker);
+  return result;
+}
+
+MMRESULT midiOutReset(HMIDIOUT handle) {
+  NoteCaller();
+  OutputWaker waker = nullptr;
+  MMRESULT result = QueueReset(handle, waker);
+  Wake(waker);
+  return result;
+}
+
+MMRESULT midiOutClose(HMIDIOUT handle) {
+  NoteCaller();
+  OutputWaker waker = nullptr;
+  MMRESULT result = QueueClose(handle, waker);
+  Wake(waker);
+  return result;
 }

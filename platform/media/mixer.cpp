@@ -1,6 +1,7 @@
 #include "platform/media/mixer.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,15 +18,34 @@ namespace {
 // sent before then are played together.
 constexpr int64_t kMaxLagNs = 200000000;
 
+thread_local bool t_audioThread = false;
+
+// A real-time thread, where the system allows it, just above the timer
+// thread: a block that comes late is a gap in what is heard. Under ordinary
+// scheduling, even at SDL's nice -20, a busy machine made PulseAudio run dry
+// several times a minute.
+void UseAudioThreadSettings() {
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_FIFO) + 1;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
+}
+
 }  // namespace
+
+bool OnAudioThread() { return t_audioThread; }
 
 AudioMixer& AudioMixer::Instance() {
   static AudioMixer mixer;
   return mixer;
 }
 
-// The audio thread runs the timers' batches: the timers must outlive the mixer.
-AudioMixer::AudioMixer() { TimerService::Instance(); }
+// The audio thread tells the timers when its blocks come: they must outlive
+// the mixer. The mix buffer is made here, so that the audio thread allocates
+// nothing.
+AudioMixer::AudioMixer() {
+  TimerService::Instance();
+  m_mix.reserve(static_cast<size_t>(kReservedFrames) * 2);
+}
 
 AudioMixer::~AudioMixer() {
   if (m_worker.joinable()) {
@@ -187,7 +207,7 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
     return;
   }
   output.SetPaused(true);
-  TimerService::Instance().HostStopped();
+  TimerService::Instance().FollowOutput(0, 0);
   m_pausedAtNs.store(nowNs, std::memory_order_relaxed);
   m_idleFrames = 0;
   m_lagNs = 0;
@@ -200,14 +220,18 @@ void AudioMixer::PauseIfStillIdle(backend::AudioOutput& output, int64_t nowNs) {
 }
 
 void AudioMixer::Render(int16_t* samples, int frames) {
+  if (!t_audioThread) {
+    t_audioThread = true;
+    UseAudioThreadSettings();
+  }
   AudioBlock block;
   block.frames = frames;
   block.sampleRate = SampleRate();
   block.nsPerFrame = 1e9 / block.sampleRate;
   int64_t blockNs = static_cast<int64_t>(frames * block.nsPerFrame);
   int64_t now = MonotonicNs();
-  // What the timers send by now is in the synthesiser's queue for this block.
-  TimerService::Instance().RunBatchAsHost(now);
+  // The timer thread runs its next batch just ahead of the next block.
+  TimerService::Instance().FollowOutput(now + blockNs, blockNs);
   m_blockNs.store(blockNs, std::memory_order_relaxed);
   m_blockFrames.store(frames, std::memory_order_relaxed);
   if (int64_t pausedAt = m_pausedAtNs.load(std::memory_order_relaxed)) {

@@ -38,6 +38,9 @@ class MixerSource {
   virtual bool Busy() = 0;
 };
 
+// Whether the calling thread is the one the audio output renders on.
+bool OnAudioThread();
+
 class AudioMixer {
  public:
   // Cheap: the output opens with OpenOutput.
@@ -71,6 +74,8 @@ class AudioMixer {
   bool Paused();
   bool Closed();
 
+  // Blocks up to this long are mixed without allocating on the audio thread.
+  static constexpr int kReservedFrames = 4096;
   // How long every source must have been idle before the output pauses.
   static constexpr int kIdleMs = 300;
   // How long the output stays paused before it is closed.

@@ -5,11 +5,14 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/common/never_destroyed.h"
 #include "platform/media/media.h"
 #include "platform/media/timer_service.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform::media {
 
@@ -28,12 +31,29 @@ constexpr int kBlocksAhead = 2;
 constexpr int kPolyphony = 64;
 // Closer than this to where the block rendered ahead starts, a block follows on.
 constexpr int64_t kFollowsNs = 1000000;
+// A note due this long before the block it would sound in has lost its place
+// in the song (nothing was rendered for a while: a stalled output, one that
+// opened late): it is not sounded, while every other message still applies.
+// Sounding them all at the first block after half a minute of a held-up
+// output started hundreds of voices at once, and FluidSynth stole its 64 from
+// each other.
+constexpr int64_t kStaleNoteNs = 250000000;
+
+// FluidSynth's errors as its own logger prints them, but not from the audio
+// thread, which writes no log: there they are only counted.
+std::atomic<int64_t> g_errors{0};
+
+void LogFluidError(int, const char* message, void*) {
+  g_errors.fetch_add(1, std::memory_order_relaxed);
+  if (!OnAudioThread()) std::fprintf(stderr, "fluidsynth: %s\n", message);
+}
 
 class SoftwareSynthPort : public MidiPort {
  public:
   void Send(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) override {
     SoftwareSynth::Instance().Queue(dueNs, status, data1, data2);
   }
+  OutputWaker Waker() const override { return &SoftwareSynth::WakeOutput; }
   // A reset on the song's own clock (its end, before it starts again) lets
   // the released notes ring out, as a hardware synthesiser's would: cutting
   // them left a gap of digital silence in the loop.
@@ -72,12 +92,14 @@ SoftwareSynth::~SoftwareSynth() {
 
 std::vector<std::string>& SoftwareSynth::SoundFontCandidates() {
   // TimGM6mb first: small enough for the program's memory and start-up budget.
-  static std::vector<std::string> candidates{
+  // Never destroyed: the loader may still be looking at it when the process
+  // ends, and the statics go before the synthesiser joins it.
+  static platform::NeverDestroyed<std::vector<std::string>> candidates{std::vector<std::string>{
       "/usr/share/sounds/sf2/TimGM6mb.sf2",
       "/usr/share/sounds/sf2/default-GM.sf2",
       "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-  };
-  return candidates;
+  }};
+  return *candidates;
 }
 
 std::string SoftwareSynth::FindSoundFont() {
@@ -99,6 +121,7 @@ void SoftwareSynth::Load() {
   int sampleRate = mixer.SampleRate();
   mixer.AddSource(this);
   for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+  for (int level : {FLUID_PANIC, FLUID_ERR}) fluid_set_log_function(level, LogFluidError, nullptr);
   m_settings = new_fluid_settings();
   if (m_settings) {
     fluid_settings_setnum(m_settings, "synth.sample-rate", sampleRate);
@@ -123,16 +146,16 @@ void SoftwareSynth::Load() {
   // The chorus stays off until a channel asks for it: the song sends none, and
   // rendering its silence was a tenth of the synthesiser's time.
   fluid_synth_chorus_on(m_synth, -1, 0);
+  // The audio thread allocates nothing: its buffers are made here.
+  const auto chunkFrames = static_cast<size_t>(AudioMixer::kReservedFrames * kBlocksAhead);
+  m_ahead.reserve(chunkFrames * 2);
+  m_left.resize(chunkFrames);
+  m_right.resize(chunkFrames);
   m_state.store(State::Ready, std::memory_order_release);
 }
 
 void SoftwareSynth::Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2) {
-  {
-    std::lock_guard lock{m_incomingMutex};
-    m_incoming.push_back(Message{dueNs == kAtOnce ? kAtOnce : dueNs + kOutputLatencyNs, status, data1, data2});
-    m_anyIncoming.store(true, std::memory_order_release);
-  }
-  AudioMixer::Instance().Wake();
+  m_queue.Push(Message{dueNs == kAtOnce ? kAtOnce : dueNs + kOutputLatencyNs, status, data1, data2});
 }
 
 void SoftwareSynth::QueueSilence() {
@@ -140,22 +163,25 @@ void SoftwareSynth::QueueSilence() {
   AudioMixer::Instance().Resync();
 }
 
+void SoftwareSynth::WakeOutput() { AudioMixer::Instance().Wake(); }
+
 void SoftwareSynth::TakeIncoming() {
-  if (!m_anyIncoming.load(std::memory_order_acquire)) return;
-  std::lock_guard lock{m_incomingMutex};
-  for (const Message& message : m_incoming) {
-    m_waiting.push_back(message);
-    if (message.playNs == kAtOnce) m_atOnce = m_waiting.size();
-  }
-  m_incoming.clear();
-  m_anyIncoming.store(false, std::memory_order_release);
+  const size_t size = m_queue.Size();
+  for (; m_scanned < size; ++m_scanned)
+    if (m_queue.At(m_scanned).playNs == kAtOnce) m_atOnce = m_scanned + 1;
+}
+
+void SoftwareSynth::PopWaiting() {
+  m_queue.Pop();
+  --m_scanned;
+  if (m_atOnce > 0) --m_atOnce;
 }
 
 int SoftwareSynth::FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame) const {
   if (m_atOnce > 0) return 0;
   // The FluidSynth block nearest to the message's time: it takes effect from
   // the start of a block, wherever between blocks it is applied.
-  double frame = static_cast<double>(m_waiting.front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
+  double frame = static_cast<double>(m_queue.Front().playNs + m_lateStartNs - block.startNs) / block.nsPerFrame;
   int64_t onGrid =
       std::llround((static_cast<double>(blockFirstFrame) + frame) / kSynthBlock) * kSynthBlock - blockFirstFrame;
   return static_cast<int>(std::clamp<int64_t>(onGrid, 0, block.frames));
@@ -193,15 +219,15 @@ void SoftwareSynth::Mix(float* mix, const AudioBlock& block) {
   if (state == State::Loading) return;  // messages wait for the synthesiser
   TakeIncoming();
   if (state == State::Failed) {
-    m_waiting.clear();
-    m_atOnce = 0;
+    while (m_scanned > 0) PopWaiting();
     return;
   }
   if (!m_playedBefore) {
     m_playedBefore = true;
     // A song sent while the SoundFont loaded keeps its spacing: it starts
     // late, but whole, until the next silencing reset.
-    for (const Message& message : m_waiting) {
+    for (size_t i = 0; i < m_scanned; ++i) {
+      const Message& message = m_queue.At(i);
       if (message.playNs == kAtOnce) continue;
       m_lateStartNs = std::max<int64_t>(0, block.startNs - message.playNs);
       break;
@@ -235,12 +261,14 @@ void SoftwareSynth::RenderChunk(float* mix, const AudioBlock& chunk) {
   const int64_t firstFrame = m_renderedFrames;
   int frame = 0;
   while (frame < chunk.frames) {
-    while (!m_waiting.empty() && FrameOfNext(chunk, firstFrame) <= frame) {
-      Apply(m_waiting.front());
-      m_waiting.pop_front();
-      if (m_atOnce > 0) --m_atOnce;
+    while (m_scanned > 0 && FrameOfNext(chunk, firstFrame) <= frame) {
+      const Message& message = m_queue.Front();
+      const bool noteOn = (message.status & 0xF0) == 0x90 && message.data2 > 0;
+      const bool stale = message.playNs != kAtOnce && message.playNs + m_lateStartNs < chunk.startNs - kStaleNoteNs;
+      if (!(noteOn && stale)) Apply(message);
+      PopWaiting();
     }
-    int end = m_waiting.empty() ? chunk.frames : FrameOfNext(chunk, firstFrame);
+    int end = m_scanned == 0 ? chunk.frames : FrameOfNext(chunk, firstFrame);
     Render(mix + static_cast<size_t>(frame) * 2, end - frame, chunk.sampleRate);
     frame = end;
   }
@@ -272,10 +300,15 @@ int SoftwareSynth::Controller(int channel, int number) {
   return value;
 }
 
+int SoftwareSynth::Voices() { return m_synth ? fluid_synth_get_active_voice_count(m_synth) : 0; }
+
+int64_t SoftwareSynth::Errors() { return g_errors.load(std::memory_order_relaxed); }
+
 bool SoftwareSynth::Busy() {
   switch (m_state.load(std::memory_order_acquire)) {
     case State::Loading: return true;
-    case State::Ready: return m_sounding || !m_waiting.empty() || m_anyIncoming.load(std::memory_order_acquire);
+    case State::Ready:
+      return m_sounding || m_queue.AnyWaiting();
     default: return false;
   }
 }

@@ -1,17 +1,18 @@
 // Device 0: FluidSynth with a General MIDI SoundFont, rendered into the mixer.
-// Messages are queued by whichever thread sends them and applied by the audio
-// thread: a timed one at the sample of its due time plus kOutputLatencyNs (to
-// FluidSynth's 64-frame block), one sent at once before the next block.
+// Messages are queued by whichever thread sends them, in a queue without a
+// lock, and applied by the audio thread: a timed one at the sample of its due
+// time plus kOutputLatencyNs (to FluidSynth's 64-frame block), one sent at
+// once before the next block. Only the audio thread calls FluidSynth once the
+// SoundFont is in.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/media/message_queue.h"
 #include "platform/media/midi_device.h"
 #include "platform/media/mixer.h"
 
@@ -31,9 +32,12 @@ class SoftwareSynth : public MixerSource {
   // queue until they can be played.
   void Start();
   // Producers are serialised by the midiOut layer; the audio thread consumes.
-  // The queue grows as needed: nothing is dropped or reordered.
+  // The queue grows as needed: nothing is dropped or reordered. Queueing
+  // wakes no output: the midiOut layer does that once it has let go of its
+  // lock (WakeOutput).
   void Queue(int64_t dueNs, BYTE status, BYTE data1, BYTE data2);
   void QueueSilence();
+  static void WakeOutput();
   void Mix(float* mix, const AudioBlock& block) override;
   bool Busy() override;
   // For the tests: loaded (or failed), and a controller as it stands.
@@ -42,6 +46,9 @@ class SoftwareSynth : public MixerSource {
     return state == State::Ready || state == State::Failed;
   }
   int Controller(int channel, int number);
+  int Voices();
+  // FluidSynth's errors so far (on the audio thread only counted, not written).
+  static int64_t Errors();
 
   // The SoundFont this machine offers, or empty for none.
   static std::string FindSoundFont();
@@ -58,7 +65,9 @@ class SoftwareSynth : public MixerSource {
   static constexpr BYTE kSilence = 0xFF;  // a status no channel message has
 
   void Load();
+  // The consumer's: notes the messages sent at once among those come in.
   void TakeIncoming();
+  void PopWaiting();
   // The frame of the block at which the first waiting message applies.
   int FrameOfNext(const AudioBlock& block, int64_t blockFirstFrame) const;
   void Apply(const Message& message);
@@ -66,12 +75,11 @@ class SoftwareSynth : public MixerSource {
   void RenderChunk(float* mix, const AudioBlock& chunk);
   void Render(float* mix, int frames, int sampleRate);
 
-  std::mutex m_incomingMutex;
-  std::vector<Message> m_incoming;  // filled by the senders
-  std::atomic<bool> m_anyIncoming{false};
-  // The audio thread's own: messages taken over, and how many at its front
-  // go at once (a message sent at once takes those before it along).
-  std::deque<Message> m_waiting;
+  MessageQueue<Message> m_queue;
+  // The audio thread's own: how many of the queue's messages it has looked at,
+  // and how many at its front go at once (a message sent at once takes those
+  // before it along).
+  size_t m_scanned{0};
   size_t m_atOnce{0};
   int64_t m_renderedFrames{0};  // FluidSynth's blocks lie on multiples of 64 of these
   bool m_playedBefore{false};

@@ -99,10 +99,14 @@ void MixSynthesiser(float* stereo, int frames, int64_t startNs) {
 }
 
 int SynthesiserController(int channel, int number) { return SoftwareSynth::Instance().Controller(channel, number); }
+int SynthesiserVoices() { return SoftwareSynth::Instance().Voices(); }
+int64_t SynthesiserErrors() { return SoftwareSynth::Errors(); }
 
 std::vector<std::string>& SoundFontCandidates() { return SoftwareSynth::SoundFontCandidates(); }
 
 int64_t MonotonicNs() { return platform::media::MonotonicNs(); }
+
+int64_t MidiCallsOnAudioThread() { return platform::media::MidiCallsOnAudioThread(); }
 
 int64_t RenderedFrames() { return AudioMixer::Instance().PlayedFrames(); }
 int64_t MixedFrames() { return AudioMixer::Instance().MixedFrames(); }

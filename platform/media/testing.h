@@ -34,6 +34,9 @@ void RunTimerTick();
 void RunTimersFor(int64_t elapsedNs);
 int64_t ManualTimerNowNs();
 
+// How often a midiOut function was called on the audio thread (it never should).
+int64_t MidiCallsOnAudioThread();
+
 // The software synthesiser driven by hand, where no audio output renders it
 // (SDL_AUDIODRIVER naming no driver): whether its SoundFont is in, one block
 // of its output mixed into `stereo` as the block starting at startNs on the
@@ -41,6 +44,9 @@ int64_t ManualTimerNowNs();
 bool SynthesiserReady();
 void MixSynthesiser(float* stereo, int frames, int64_t startNs);
 int SynthesiserController(int channel, int number);
+// The voices FluidSynth has sounding, and the errors it has reported so far.
+int SynthesiserVoices();
+int64_t SynthesiserErrors();
 
 // Where the software synthesiser looks for its SoundFont, best first.
 std::vector<std::string>& SoundFontCandidates();

@@ -175,22 +175,20 @@ void TimerService::RunBatch(int64_t nowNs) {
   }
 }
 
-void TimerService::RunBatchAsHost(int64_t nowNs) {
-  m_hostRanNs.store(nowNs, std::memory_order_relaxed);
-  if (m_nextDueNs.load(std::memory_order_acquire) <= nowNs) RunBatch(nowNs);
+void TimerService::FollowOutput(int64_t nextBlockNs, int64_t blockNs) {
+  m_outputBlockNs.store(blockNs, std::memory_order_relaxed);
+  m_outputNextNs.store(nextBlockNs, std::memory_order_relaxed);
 }
 
-void TimerService::HostStopped() {
-  {
-    std::lock_guard lock{m_mutex};
-    m_hostRanNs.store(0, std::memory_order_relaxed);
-  }
-  m_wake.notify_all();
-}
-
-bool TimerService::Hosted(int64_t nowNs) const {
-  int64_t ran = m_hostRanNs.load(std::memory_order_relaxed);
-  return ran != 0 && nowNs - ran < kHostLapseNs;
+int64_t TimerService::NextBatchNs(int64_t batchStart) const {
+  const int64_t next = m_outputNextNs.load(std::memory_order_relaxed);
+  const int64_t block = m_outputBlockNs.load(std::memory_order_relaxed);
+  // A block more than a block late: the output has stalled, and the song
+  // goes on by the timer's own rhythm until it comes back.
+  if (m_manual || next == 0 || block <= 0 || next + block < batchStart) return batchStart + kBatchNs;
+  int64_t at = next - kLeadNs;
+  while (at < batchStart + block / 2) at += block;
+  return at;
 }
 
 void TimerService::Run() {
@@ -203,18 +201,13 @@ void TimerService::Run() {
       continue;
     }
     int64_t batchStart = NowNs();
-    if (Hosted(batchStart)) {
-      WaitUntil(lock, m_hostRanNs.load(std::memory_order_relaxed) + kHostLapseNs);
-      continue;
-    }
     lock.unlock();
     RunBatch(batchStart);
     lock.lock();
-    // Caught up: sleep to the next period, but begin no batch sooner than a
-    // batch's time after this one; a new timer or a host gone wakes us.
+    // Caught up: sleep to the next period, but begin no batch before the next
+    // batch's time; a new timer wakes us.
     int64_t next = m_nextDueNs.load(std::memory_order_relaxed);
-    if (!m_quit && !m_manual && next != INT64_MAX)
-      WaitUntil(lock, std::max(next, batchStart + kBatchNs));
+    if (!m_quit && !m_manual && next != INT64_MAX) WaitUntil(lock, std::max(next, NextBatchNs(batchStart)));
   }
 }
 

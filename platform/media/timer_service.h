@@ -1,11 +1,10 @@
 // The multimedia timers of the process: their callbacks run one at a time, in
-// batches: every period that has come due since the last batch, in order, each
-// seeing its own due time as the MIDI output's clock, so the song keeps its
-// exact rhythm while nobody wakes for a single period. The timer thread runs a
-// batch at most about every kBatchNs. While the audio output plays, its
-// thread runs them instead, before each block: a wake-up costs far more here
-// than a batch does, and that thread wakes anyway; the timer thread then only
-// looks in now and then, and takes over when the output stops or stalls.
+// batches, on the timer thread (`mm-timer`) alone: every period that has come
+// due since the last batch, in order, each seeing its own due time as the MIDI
+// output's clock, so the song keeps its exact rhythm while nobody wakes for a
+// single period. While the audio output plays, a batch runs kLeadNs ahead of
+// each of its blocks, so that what the batch sends is queued when the block
+// is rendered; otherwise batches come about every kBatchNs.
 #pragma once
 
 #include <atomic>
@@ -23,8 +22,9 @@ namespace platform::media {
 class TimerService {
  public:
   static constexpr int64_t kBatchNs = 20000000;
-  // A host that has not run a batch for this long has stopped or stalled.
-  static constexpr int64_t kHostLapseNs = 200000000;
+  // How long before the output's next block its batch runs: longer than a
+  // batch that restarts the song takes (its reset, file and 10 ms sleep).
+  static constexpr int64_t kLeadNs = 14000000;
 
   static TimerService& Instance();
   ~TimerService();
@@ -34,10 +34,10 @@ class TimerService {
   UINT Add(UINT delay, LPTIMECALLBACK proc, DWORD_PTR user, bool periodic);
   bool Kill(UINT id);
 
-  // The audio thread, before each block: runs the batch due by nowNs and
-  // keeps the timer thread asleep. HostStopped: it runs no more for now.
-  void RunBatchAsHost(int64_t nowNs);
-  void HostStopped();
+  // The audio thread, at each block: when the next is due and how long a
+  // block lasts; 0 when it pauses. Two stores, no lock, no wake-up: the timer
+  // thread reads them when it next wakes.
+  void FollowOutput(int64_t nextBlockNs, int64_t blockNs);
 
   // Tests drive the timers by hand on a clock of their own: the thread stops
   // delivering; RunManualTick delivers one period of every live timer,
@@ -71,20 +71,22 @@ class TimerService {
   static void Deliver(const Tick& tick);
   // Every period due by nowNs, in order; one caller at a time.
   void RunBatch(int64_t nowNs);
-  bool Hosted(int64_t nowNs) const;
+  // When the batch after the one begun at batchStart is to begin.
+  int64_t NextBatchNs(int64_t batchStart) const;
   // The one clock the timers are scheduled on: the test's hand-moved clock
   // while manual, the monotonic one otherwise. Both need the lock.
   int64_t NowNs() const;
   void WaitUntil(std::unique_lock<std::mutex>& lock, int64_t dueNs);
 
-  // Held across each period's taking and its callback, so that two threads
-  // running batches keep the periods in order; Kill takes only m_mutex.
+  // Held across each period's taking and its callback, so that a test's
+  // hand-run batch never overlaps the end of the thread's; Kill takes only m_mutex.
   std::mutex m_batchMutex;
   std::mutex m_mutex;
   std::condition_variable m_wake;
   // The earliest due time of any timer (INT64_MAX: none), for a host's quick look.
   std::atomic<int64_t> m_nextDueNs{INT64_MAX};
-  std::atomic<int64_t> m_hostRanNs{0};  // 0: no host
+  std::atomic<int64_t> m_outputNextNs{0};  // 0: the output does not play
+  std::atomic<int64_t> m_outputBlockNs{0};
   std::map<UINT, Timer> m_timers;
   UINT m_nextId{1};
   bool m_manual{false};

@@ -54,6 +54,11 @@ class SdlAudioOutput : public AudioOutput {
 std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context) {
   // Without a sound card ALSA explains so on stderr, line after line; we fall back instead.
   snd_lib_error_set_handler(QuietAlsaError);
+  // SDL asks PulseAudio for a buffer of one block (15-20 ms), which a busy
+  // machine overruns: a late moment of the audio thread or of the server's
+  // own was an underrun, several a minute. Three blocks leave 40 ms to spare;
+  // the callbacks still come a block apart. A latency the user set stays.
+  setenv("PULSE_LATENCY_MSEC", "60", 0);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
   auto target = std::make_unique<RenderTarget>(RenderTarget{render, context});
   SDL_AudioSpec want{};

@@ -114,6 +114,36 @@ TEST_F(SynthTimingTest, AFloodOfMessagesIsAppliedWholeAndInOrder) {
   EXPECT_EQ(hooks::SynthesiserController(1, 7), 99);
 }
 
+// Half a minute in which nothing was rendered (the output held up, as in a
+// long modal loop): a song of organ notes, one every 100 ms, each released
+// 50 ms on. Its notes have all passed; sounding them at once would start 300
+// voices in one block, flood FluidSynth's 64 and have it report so. They are
+// not sounded, and the song goes on from where it is.
+int g_step = 0;
+
+void CALLBACK PlayOrgan(UINT, UINT, DWORD_PTR, DWORD_PTR, DWORD_PTR) {
+  const DWORD note = 48 + static_cast<DWORD>(g_step / 2 % 24);
+  midiOutShortMsg(g_out, (g_step % 2 == 0 ? 0x90u : 0x80u) | (note << 8) | (100u << 16));
+  ++g_step;
+}
+
+TEST_F(SynthTimingTest, NotesLongPastAreNotSoundedAllAtOnce) {
+  int64_t clockNs = hooks::MonotonicNs();
+  Quieten(clockNs);
+  midiOutShortMsg(g_out, 0xC0 | (19 << 8));  // church organ: sounds while held
+  const int64_t errors = hooks::SynthesiserErrors();
+  int64_t start = hooks::ManualTimerNowNs();
+  UINT id = timeSetEvent(50, 0, PlayOrgan, 0, TIME_PERIODIC);
+  hooks::RunTimersFor(30000 * kMs);
+  timeKillEvent(id);
+  // Rendered now, when the last note is due: it alone sounds.
+  Render(start + 30000 * kMs + platform::media::kOutputLatencyNs - 10 * kMs, 4);
+  EXPECT_EQ(hooks::SynthesiserErrors(), errors);
+  EXPECT_LE(hooks::SynthesiserVoices(), 8);
+  midiOutShortMsg(g_out, 0xC0);
+  Quieten(clockNs);
+}
+
 // Blocks of 20 ms (882 frames at 44100 Hz), given where the wall clock puts
 // each, start where the last ended: wake-ups the driver gets late, or a
 // driver slower than real time, never move them; a driver ahead is drawn back

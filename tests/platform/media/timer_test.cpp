@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +45,7 @@ struct Calls {
   std::vector<int64_t> times;
   std::vector<int64_t> dueTimes;
   std::vector<std::thread::id> threads;
+  std::vector<std::string> threadNames;
   std::atomic<int> count{0};
   std::atomic<int> killAt{0};
   std::atomic<int> sleepMs{0};
@@ -58,6 +61,9 @@ void CALLBACK Record(UINT id, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
     calls->times.push_back(MonotonicNs());
     calls->dueTimes.push_back(platform::media::CallbackDueNs().value_or(-1));
     calls->threads.push_back(std::this_thread::get_id());
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    calls->threadNames.push_back(name);
   }
   int count = ++calls->count;
   if (count == calls->killAt) {
@@ -123,30 +129,61 @@ TEST(MultimediaTimer, OneShotFiresOnce) {
   EXPECT_EQ(timeKillEvent(id), MMSYSERR_INVALPARAM);
 }
 
-// The audio thread runs the batches while it plays: every period once, in
-// order, on the host's thread; when it stops, the timer thread goes on.
-TEST(MultimediaTimer, AHostRunsTheBatchesUntilItStops) {
-  auto& timers = platform::media::TimerService::Instance();
-  Calls calls;
-  UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
-  for (int block = 0; block < 15; ++block) {
-    Sleep(20);
-    timers.RunBatchAsHost(MonotonicNs());
-  }
-  timers.HostStopped();
-  Sleep(100);
-  timeKillEvent(id);
-  std::lock_guard lock{calls.mutex};
-  ASSERT_GE(calls.times.size(), 350u);
-  size_t hosted = 0;
-  for (size_t k = 0; k < calls.times.size(); ++k) {
-    if (k > 0) {
-      ASSERT_EQ(calls.dueTimes[k] - calls.dueTimes[k - 1], 1000000) << "period " << k;
+// Whatever the audio output does, the callbacks run on the timer thread, every
+// period once and in order. While it plays (a thread here tells the timers of
+// a block every 20 ms, as the audio thread does), each batch runs about
+// kLeadNs ahead of a block.
+TEST(MultimediaTimer, CallbacksRunOnTheTimerThreadWhateverTheOutputDoes) {
+  using platform::media::TimerService;
+  constexpr int64_t kBlockNs = 20000000;
+  enum class Output { Playing, Paused, Stalled, None };
+  struct Case {
+    const char* name;
+    Output output;
+  };
+  for (Case c : {Case{"playing", Output::Playing}, Case{"paused", Output::Paused},
+                 Case{"stalled", Output::Stalled}, Case{"none", Output::None}}) {
+    SCOPED_TRACE(c.name);
+    auto& timers = TimerService::Instance();
+    Calls calls;
+    std::vector<int64_t> blocks;
+    if (c.output != Output::None) timers.FollowOutput(MonotonicNs() + kBlockNs, kBlockNs);
+    if (c.output == Output::Paused) timers.FollowOutput(0, 0);
+    UINT id = timeSetEvent(1, 0, Record, reinterpret_cast<DWORD_PTR>(&calls), TIME_PERIODIC);
+    int64_t block = MonotonicNs() + kBlockNs;
+    for (int i = 0; i < 15; ++i) {
+      std::this_thread::sleep_until(std::chrono::steady_clock::time_point{std::chrono::nanoseconds{block}});
+      if (c.output == Output::Playing) {
+        blocks.push_back(block);
+        timers.FollowOutput(block + kBlockNs, kBlockNs);
+      }
+      block += kBlockNs;
     }
-    hosted += calls.threads[k] == std::this_thread::get_id();
+    timeKillEvent(id);
+    timers.FollowOutput(0, 0);
+    std::lock_guard lock{calls.mutex};
+    ASSERT_GE(calls.times.size(), 250u);
+    for (size_t k = 0; k < calls.times.size(); ++k) {
+      ASSERT_EQ(calls.threadNames[k], "mm-timer") << "period " << k;
+      if (k > 0) {
+        ASSERT_EQ(calls.dueTimes[k] - calls.dueTimes[k - 1], 1000000) << "period " << k;
+      }
+    }
+    if (c.output != Output::Playing) continue;
+    // How long before the block that follows it each batch began (its first
+    // callback more than 5 ms after the one before), the median of them.
+    std::vector<int64_t> leads;
+    for (size_t k = 1; k < calls.times.size(); ++k) {
+      if (calls.times[k] - calls.times[k - 1] < 5000000) continue;
+      auto next = std::upper_bound(blocks.begin(), blocks.end(), calls.times[k]);
+      if (next != blocks.end()) leads.push_back(*next - calls.times[k]);
+    }
+    ASSERT_GE(leads.size(), 8u);
+    std::nth_element(leads.begin(), leads.begin() + leads.size() / 2, leads.end());
+    const double leadMs = double(leads[leads.size() / 2]) / 1e6;
+    EXPECT_GT(leadMs, double(TimerService::kLeadNs) / 1e6 - 4);
+    EXPECT_LT(leadMs, double(TimerService::kLeadNs) / 1e6 + 2);
   }
-  EXPECT_GT(hosted, 250u) << "the host ran the batches";
-  EXPECT_NE(calls.threads.back(), std::this_thread::get_id()) << "the timer thread took over";
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The song in real time through SDL's disk driver: audible while the
 // application is active, gone within 50 ms of deactivation, and from its first
-// bar again on activation.
+// bar again on activation; started again at its end while the output plays,
+// by the timer's thread, never by the audio thread.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "midi_fixtures.h"
 #include "tests/support/raw_audio.h"
@@ -43,6 +46,30 @@ TEST(MusicInRealTime, PlaysWhileActiveAndStartsAgainFromTheBeginning) {
   EXPECT_LT(again - marks["activated"], 100 * kMs);
   double restarted = audio.Frequency(again + 100 * kMs, again + 900 * kMs);
   EXPECT_NEAR(restarted, low, low * 0.2) << "from the first bar, not where it stopped";
+}
+
+// A side stick, short and dry, then a pause: a pass of 150 ticks (156 ms),
+// about nine restarts in the scenario's 1.5 s.
+TEST(MusicInRealTime, RestartsAtItsEndWithoutTheAudioThreadEnteringTheSequencer) {
+  if (access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) != 0) GTEST_SKIP() << "no SoundFont installed";
+  Bytes events{0x00, 0x99, 0x25, 0x7F, 0x0A, 0x89, 0x25, 0x00, 0x81, 0x0C, 0xB0, 0x07, 0x64};
+  ScratchDirectory dir;
+  dir.Write("Gumleaf5.mid", Smf(0, 480, {events + kEndOfTrack}));
+  std::string file = (dir.Path() / "out.raw").string();
+  auto marks = RunAudioScenario("cd '" + dir.Path().string() + "' && " + MUSIC_SCENARIO + " restarts", file);
+  ASSERT_EQ(marks["exit"], 0);
+  ASSERT_EQ(marks.count("midi_calls_on_audio_thread"), 1u);
+  EXPECT_EQ(marks["midi_calls_on_audio_thread"], 0);
+  // Each pass's stroke, out of the quiet the last one left.
+  RawAudio audio = RawAudio::Load(file);
+  int strokes = 0;
+  bool loud = false;
+  for (int64_t at = marks["start"]; at + 5 * kMs <= std::min(marks["end"], audio.Frames()); at += 5 * kMs) {
+    const bool now = audio.Rms(at, at + 5 * kMs) > 0.002;
+    strokes += now && !loud;
+    loud = now;
+  }
+  EXPECT_GE(strokes, 6) << "the song starts again at its end";
 }
 
 }  // namespace
