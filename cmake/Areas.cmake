@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds each named folder that exists and has a CMakeLists.txt, so that a folder
 # joins the build when it is filled, with no edit elsewhere.
 function(gumleaf_add_areas)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program. Each test process gets a temporary folder
 // and a private runtime folder of its own (TMPDIR, XDG_RUNTIME_DIR), removed
 // when it ends: what the layer keeps in the runtime folder (the instance

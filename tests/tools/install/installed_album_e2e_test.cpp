@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed album: `cmake --install` into a staging folder, the installed
 // command started as ordinary users under Xvfb, the prefix read-only to them.
 #include <grp.h>
