@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page document and its view, one each for the whole run.
 #pragma once
 

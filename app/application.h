@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application: the main window, the instance, and the display mode that
 // it switches when the window exists and restores when it goes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command ids of the program's buttons (they arrive as WM_COMMAND), the
 // private messages of the main window, and the id that stands for no button.
 #pragma once

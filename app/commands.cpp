@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each button of the program does.
 #include "app/album.h"
 #include "app/command_ids.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer modes shared by the window procedures, the page view and the
 // sticker screen, and the cursor of each.
 #pragma once

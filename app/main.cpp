@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process entry: reads a parent's settings, then hands over to WinMain as
 // Windows would, with the window showing normally.
 #include <csignal>

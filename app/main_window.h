@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's message handling: painting and button drawing through the
 // current screen, the keys, the commands, and the switch from the title
 // screen to the sticker screen.

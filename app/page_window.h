@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page window: the child of the main window in which the page shows and
 // whose mouse messages become sticker actions of the page view.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a parent's settings change in the main window: keys of switched-off
 // commands do nothing, and with quitting off only a grown-up's Ctrl+Shift+Q,
 // which a small child does not press by accident, ends the album.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user is told of pages that can't be saved: one message at the
 // first failure of a run (later failures only go to the log), and at close a
 // Retry / Cancel question for as long as a page is still unsaved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only one instance of the program runs: a named mutex tells a later start
 // that an earlier one runs, and the earlier one is brought to the front.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/window_template.h"
 
 void WindowTemplate::InitClass(WNDPROC procedure, LPCSTR className, HINSTANCE instance) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A plain description of one window: its class, the arguments of its
 // creation, and its handle once created.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Adds each named folder that exists and has a CMakeLists.txt, so that a folder
 # joins the build when it is filled, with no edit elsewhere.
 function(gumleaf_add_areas)
@@ -21,12 +22,13 @@ endfunction()
 
 # A GoogleTest executable registered with CTest, one test per case. REAL_TIME
 # marks tests that drive a real X display or measure real time: they take
-# turns, so that their timings don't suffer from each other on a small machine.
+# turns, so that their timings don't suffer from each other on a small machine,
+# and carry the label real-time (the package build leaves them out).
 # Every test runs inside the check that the suite leaves nothing in /tmp.
 function(gumleaf_add_test name)
   cmake_parse_arguments(T "REAL_TIME" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(T_REAL_TIME)
-    list(APPEND T_PROPERTIES RESOURCE_LOCK real-time)
+    list(APPEND T_PROPERTIES RESOURCE_LOCK real-time LABELS real-time)
   endif()
   list(APPEND T_PROPERTIES FIXTURES_REQUIRED gumleaf_leftovers)
   add_executable(${name} ${T_SOURCES})

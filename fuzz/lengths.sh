@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The longest input each fuzz target is given, for fuzz/run and fuzz/smoke:
 # the readers' pictures are small files; whole pages and songs are smaller still.
 max_len() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the first corpus of one fuzz target: the generator's real files from
 the ready program directory, and small files in the formats' worked examples.
 

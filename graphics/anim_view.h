@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page view: composes the document's page (background, then the sprites
 // bottom-most first) into the back buffer, only where it is dirty, and turns
 // the child's mouse actions on the page into sticker actions: picking up and

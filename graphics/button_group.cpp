@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/button_group.h"
 
 CButtonGroup::CButtonGroup(int32_t windowCount, int32_t faceCount)

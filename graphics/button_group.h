@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The buttons of one screen: their faces, their windows made from a layout
 // table, and the subclassing of those windows. One kind per use; the kinds
 // differ only in the window procedure they put in front of the buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One button face: a picture of 2 or 4 cells, of which the cell that belongs
 // to the requested button state is drawn.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/cell_section.h"
 
 #include "pages/file_manager.h"

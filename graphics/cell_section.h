@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A DIB section whose picture holds several cells, of which one is drawn at a
 // time; the cells and the file come from a static table of the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sprite whose picture is a sheet of equal cells, rows x columns, of which
 // one is shown: the corner pieces of a page are four cells of one picture.
 #pragma once

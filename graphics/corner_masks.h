@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The curved corners of a printed page: per row from the outermost one, how
 // many pixels of each corner are painted over.
 #pragma once

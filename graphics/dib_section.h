@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A system bitmap (DIB section) read from a data image file of any depth and
 // copied to a device context whole or in parts: screen pictures and button
 // faces.

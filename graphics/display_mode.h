@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch of the whole display to the program's size, and back.
 #pragma once
 

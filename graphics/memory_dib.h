@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A 24-bit bottom-up bitmap in ordinary memory: backgrounds, sticker pictures,
 // the corner sheet and the back buffer. Pictures are combined by copying
 // rectangles between CMemoryDIBs, skipping a colour key, optionally mirrored.

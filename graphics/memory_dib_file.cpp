@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a CMemoryDIB from a data image file: "G5", a 40-byte info header,
 // 24-bit bottom-up rows from offset 54.
 #include <cstring>

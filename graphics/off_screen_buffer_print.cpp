@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the back buffer: the page with curved corners inside a thin black
 // frame whose own corners are cut off, stretched onto the printer.
 #include <cstring>

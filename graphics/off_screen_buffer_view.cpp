@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/off_screen_buffer_view.h"
 
 #include <algorithm>

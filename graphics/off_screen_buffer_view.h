@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The back buffer of the page: a DIB section the size of the page in which the
 // page is composed, and the dirty rectangles that say where it is out of date.
 // The derived view draws (Render); this class decides when and where, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer: choosing a printer, the print job and its one page, all in the
 // constructor. The page view draws the page onto the printer DC.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window subclassing of the bitmap buttons: a class-wide procedure in front
 // of each button window's own, which keeps the pointer an arrow over buttons
 // and records the hover and pressed looks the screens draw.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album folder of one user: $XDG_DATA_HOME/gumleaf5 (~/.local/share/gumleaf5),
 // where the album keeps its pages and options, with links to the installed
 // pictures and song so that the album finds everything in its current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed `gumleaf5` command: prepares the user's album folder and starts
 // the album in it, passing the options on. The album itself takes every file
 // from its current directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/midi_event.h"
 
 int32_t ReadDeltaTime(MIDI_TRACK* track) {

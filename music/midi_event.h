@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the events of a checked track as the sequencer plays them: without
 // bounds checks, relying on the reader's check of every track.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Standard MIDI File reader: formats 0 and 1 in musical time, bare or in a
 // RIFF MIDI wrapper. Every track is checked byte by byte at load, so that the
 // sequencer can later walk it without bounds checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "music/midi_manager.h"
 
 #include "music/midi_sequencer.h"

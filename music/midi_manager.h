@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The music's face towards the program: plays the song while the application
 // is active, stops it when it is not, and starts it from its beginning on the
 // next activation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sequencer: plays one loaded song through a MIDI output device under a
 // periodic multimedia timer, and starts it over when every track has ended.
 #pragma once

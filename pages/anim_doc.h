@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sticker album's page document: builds a page from the catalogue (its
 // background, the corner pieces and the stickers of its save file), creates
 // every sprite shown on a page, and saves and reloads pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/anim_doc_base.h"
 
 #include <cstring>

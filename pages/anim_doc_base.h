@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page model: the background picture and the sprite list of the page on
 // the screen, and the view that draws them.
 #pragma once

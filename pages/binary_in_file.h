@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A binary file read as 32-bit little-endian integers and counted strings.
 // Every failure is thrown as a constant text.
 #pragma once

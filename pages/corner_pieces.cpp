@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/corner_pieces.h"
 
 // Corners of the 844 x 588 page, one cell of the picture each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four corner pieces that frame every page: four cells of one picture,
 // each shown at its own corner, above every sticker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that pictures and other byte readers read through.
 #pragma once
 

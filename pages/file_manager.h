@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's files: reads through a read-only mapping of the whole file
 // (or through the handle), names completed by the application directory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/page_counter.h"
 
 #include "settings/file_catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which page of the album is shown: its page number, by which the catalogue's
 // page tables are indexed, wrapping around at both ends.
 #pragma once

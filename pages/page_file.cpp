@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page save file: "GUMLEAF5" as a counted string, the version 1280, then
 // one 20-byte record per sticker (number, x, y, depth, flip), bottom-most
 // first, to the end of the file.

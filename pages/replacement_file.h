@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file written beside the one it replaces and put in its place only when
 // all of it is written, so that a failed or interrupted write leaves the old
 // file whole. The new file is created under a fresh name, exclusively: a link

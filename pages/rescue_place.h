@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a page that can't be saved in its own folder waits until a later
 // start of the album puts it back: beside its page file, else in the album's
 // own folder under the user's state folder, else in the runtime folder. A

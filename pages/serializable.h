@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects that write and read themselves with the binary file streams.
 #pragma once
 

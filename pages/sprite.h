@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture on the page: a sticker the child placed, or a corner piece. The
 // sprite is its own picture (CMemoryDIB) with a place, a depth that decides
 // what lies over what, a left-right flip and a visibility flag. It tells its

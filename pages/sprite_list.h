@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sprites of one page in depth order, front (top-most) first. The list
 // owns them. Its own observer turns sprite changes into re-ordering and into
 // dirty rectangles of the view that shows the page.

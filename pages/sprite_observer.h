@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The listener a sprite tells of its own changes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pages that could not be saved: what was on each, kept in memory until a
 // save of it works, where a copy of it was rescued, and why the latest save
 // failed. A page whose file exists but can't be read is never saved over

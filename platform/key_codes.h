@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual-key codes: what a key message's wParam names. The drivers make them
 // of their own key events and the window layer hands them on, so they sit
 // below both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Basic Win32 types, handles, structures and helper macros shared by every area
 // of the layer. Sizes follow the 32-bit ABI where the program depends on them:
 // LONG, DWORD and UINT stay 32 bits even in a 64-bit build.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one header through which the program reaches its system services: the
 // Win32 subset that this layer implements, area by area, and what the layer
 // adds to Win32 for a Linux host.

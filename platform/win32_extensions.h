@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What this layer adds to Win32 so that a Win32 program runs unchanged on a
 // Linux host in a 64-bit build: the one path conversion, standard file streams
 // on files the layer holds open, the section shared by every instance, window

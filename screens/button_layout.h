@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where one button of a screen sits, and the window made for it.
 #pragma once
 

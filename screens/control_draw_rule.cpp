@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/control_draw_rule.h"
 
 #include "graphics/button_image.h"

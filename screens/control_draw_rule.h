@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which face a tab or a mode tool shows when it is owner-drawn: a rule table
 // over the draw action, the button state and the screen's selection fields.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen of the main window: it paints the whole 1024 x 768 surface and
 // owner-draws its buttons. The title screen and the sticker screen are the two.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/sound_effects.h"
 
 #include "settings/album_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six short sounds that acknowledge the child's actions, played from the
 // program's WAVE resources without waiting.
 #pragma once

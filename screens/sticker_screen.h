@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working screen: the page framed by four bars with the page label, and
 // 44 owner-drawn buttons on the frame (8 tools, 8 sheet tabs, 28 stickers).
 // It keeps the selection (sheet, chosen sticker, tool) and decides which face

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the sticker screen's 44 buttons sit, in main-window coordinates.
 #include "app/command_ids.h"
 #include "screens/sticker_screen.h"

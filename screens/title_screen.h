@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first screen: a tiled pattern, the title picture in the middle and the
 // Start button.
 #pragma once

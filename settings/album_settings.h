@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a parent or a school chose for this run: read once at entry, from the
 // settings files and the command line, and consulted where each one matters.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/bitmap_dialog.h"
 
 #include "settings/dialog_template.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help and notice dialogs: a full-size picture with one picture button.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory templates of the bitmap dialogs: static descriptors, turned
 // into a standard dialog template at each showing.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file the program reads or keeps its pages in, by fixed name. The
 // names are relative: data and save names begin with a backslash and get the
 // application directory in front; the music name is joined to it with one.

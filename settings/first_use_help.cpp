@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/first_use_help.h"
 
 #include "settings/bitmap_dialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A first-use help dialog: shown while its flag is set, then switched off for
 // good in the options file.
 #pragma once

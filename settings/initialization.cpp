@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/initialization.h"
 
 #include "pages/binary_in_file.h"

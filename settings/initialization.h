@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options file: which of the four first-use help dialogs are still to be
 // shown. It lies in the program directory and is rewritten whole each time a
 // flag is cleared.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostic log: one line per call in "log.txt", written only while the
 // switch is on.
 #pragma once

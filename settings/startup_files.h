@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file steps of main-window creation: the program directory, the save
 // directory and the check that no data file is missing.
 #pragma once

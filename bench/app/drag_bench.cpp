@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One idle step of a drag on a full page: the picked-up sticker follows the
 // mouse a few pixels (the page view's OnMouseMove), then the page window gets
 // the changed regions (Flush). The program's own pictures, 100 stickers and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A bare thread that sleeps to absolute deadlines PERIOD_MS apart and does
  * nothing else, scheduled as the album's timer thread is: the floor under any
  * thread that wakes that often. Prints its processor use and wake-ups.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page view copies its 844 x 588 back buffer (a 24-bit DIB section) to
 // the page window on every flush. That copy should cost no more than about
 // three plain memcpys of the same picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing of the sequencer over a long run, and of the notes it makes heard.
 //
 //   sequencer_timing write-long-song FILE SECONDS   a song of varied deltas and tempo changes

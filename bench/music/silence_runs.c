@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Runs of digital silence (every sample of both channels exactly 0) inside a
  * recording of 16-bit stereo at 44100 Hz: between its first and its last
  * sample that is not 0, every run of at least MIN_FRAMES frames, with where it

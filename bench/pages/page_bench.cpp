@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the page takes to compose: the whole page with 4 corner pieces and
 // 100 stickers, one drag step of a sticker, and a plain copy of the page's bytes
 // for comparison.

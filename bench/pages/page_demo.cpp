@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes a page from generated pictures (background, corner pieces, stickers,
 // some of them flipped) and writes it to a PNG: page_demo [out.png [program-dir]]
 // With a program directory, its own data5 pictures are used instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a CMemoryDIB as an 8-bit RGB PNG file.
 #pragma once
 

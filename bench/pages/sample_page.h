@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page made from generated pictures, for the benchmarks and the page demo:
 // a background, the corner sheet and round die-cut stickers with an arrow that
 // shows which way they face, written as data image files into a directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's hot paths on the headless driver: a posted message's
 // round trip, a mouse move to its window procedure, and one drag step's
 // invalidate, paint and present.

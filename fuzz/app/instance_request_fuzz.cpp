@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as the request a second instance sends to the first over the
 // instance socket: sent to this process's own listener, whose answer is
 // carried out on the UI thread while it pumps its messages, as the album's

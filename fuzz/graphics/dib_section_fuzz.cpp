@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as a data image file read into a screen picture (a
 // CCellSection, as the screens load theirs from a table): the picture that
 // loads is drawn whole and in cells into a memory DC of the screen's size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as a data image file read into a sticker (a CMemoryDIB): the
 // picture that loads is drawn onto a page of its size, plain and mirrored,
 // and hit-tested all over, as the page view draws and picks stickers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes through the MIDI reader: the whole load from a file, and the
 // track check on a buffer of exactly the track's size, so that any read past
 // it is caught.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as a page's save file, read the way the page document loads
 // a page, drawn, played with (every sticker under a grid of points flipped
 // and nudged in place), saved and loaded again: the page read back from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes for the dialog templates: the first four are the system's
 // dialog base units, from which the help dialog's template is built and then
 // read back as the dialog manager reads it (it must come back whole); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as the options file, loaded as at window creation: whatever
 // the file held, the flags loaded from it must read back the same from the
 // file as it stands afterwards (kept, or written afresh).

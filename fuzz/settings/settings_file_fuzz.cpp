@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outside bytes as a parent's settings file, and split at zero bytes as the
 // command line.
 #include <cstdint>

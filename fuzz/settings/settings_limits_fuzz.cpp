@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings files beyond the reader's limits: the input's first two bytes say
 // how often the rest is repeated, so that files of up to 256 KiB, lines far
 // longer than a setting and files just under and over 64 KiB come out of

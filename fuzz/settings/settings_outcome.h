@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every answer of the settings reader must look like, whatever it read:
 // either the album runs, or it ends with the help, the version or one error
 // line naming the program, in which nothing from outside acts on a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private folder for one fuzz process, removed when the process ends: in
 // $GUMLEAF_FUZZ_SCRATCH (the run script's, which it removes even after a
 // crash), else in memory where the system offers it. The targets hand their

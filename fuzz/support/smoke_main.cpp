@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for libFuzzer in the ordinary build, so that every fuzz target is
 // built and run with the tests: each input of the seed folders goes to the
 // target, then mutations of them (bits flipped, bytes changed, ranges cut,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The audio output a driver opens (Driver::OpenAudioOutput): one stream of
 // interleaved 16-bit stereo samples, filled by a render function on the
 // driver's own audio thread.

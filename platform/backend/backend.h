@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver interface: everything a backend provides. One screen of a fixed
 // size that the layer composes its top-level windows onto, the input events
 // that become WM_ messages, the pointer, the display operations, the audio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text rendering for the layer's own drawing (message boxes, GDI text): the
 // interface font a driver provides (Driver::InterfaceFont), which measures
 // and rasterises text.

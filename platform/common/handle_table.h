@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables of layer objects reached through opaque handle tokens.
 //
 // A token is a small positive 32-bit value: a kind tag, a generation counter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide object that is made on first use and never destroyed.
 //
 // The program's own static objects close their windows, DCs, cursors and

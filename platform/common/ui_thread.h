@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI thread: the one thread that makes windows, looks at the message
 // queue and draws. It is the first thread to make the screen or look at the
 // queue; until then every thread counts as the UI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mode switch over the backend's full screen: the screen picture keeps
 // its size, and a display of another size shows it scaled with black bars.
 #include <atomic>

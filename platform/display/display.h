@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DirectDraw, as far as a program uses it to switch the display to its own
 // size in exclusive full screen and back: no surfaces, no palettes.
 #pragma once

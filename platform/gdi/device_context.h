@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device contexts: window surface DCs, memory DCs and device DCs, their
 // selected objects and attributes. Internal to the gdi area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device-independent bitmaps as callers hand them to GDI: a BITMAPINFO
 // (header and colour table) with pixels beside it or right after it.
 // Internal to the layer.

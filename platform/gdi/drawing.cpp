@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BitBlt, StretchDIBits and FillRect: clipping and coordinate work here, the
 // pixel loops in pixels.cpp.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI: device contexts, bitmaps and DIB sections, block copies, stretched DIB
 // output, brushes and the stock objects, device capabilities of the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GDI objects (bitmaps, brushes, pens, fonts, the palette) and the table their
 // handles index. Internal to the gdi area.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw pixel rows: the layouts GDI draws on and between, and the row loops that
 // copy, convert, stretch and fill them. Nothing here knows handles.
 #pragma once

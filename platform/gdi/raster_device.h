@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Devices other than the screen that a DC can draw on, such as a printer's
 // page: the device owns a 32-bit raster and answers GetDeviceCaps itself.
 // Internal to the layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window side of the layer hands its pixels to GDI: a top-level window
 // owns a 32-bit surface, and a window DC is a view of that surface with its own
 // origin and clip. Internal to the layer.

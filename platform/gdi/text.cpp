@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text output in the interface font: TextOutA and its measure. The glyphs come
 // from the backend's font as coverage and are blended here in the text colour.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current directory, attributes and folders.
 #include <sys/stat.h>
 #include <unistd.h>

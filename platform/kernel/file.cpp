@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files over POSIX descriptors.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open file: its descriptor and the access it was opened with.
 #pragma once
 

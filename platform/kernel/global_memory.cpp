@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Global memory blocks. A fixed block's handle is its address; a movable
 // block's handle is a token that GlobalLock turns into the address.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the layer knows of global blocks beyond the Win32 calls.
 #pragma once
 

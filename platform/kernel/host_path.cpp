@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paths on their way to the operating system.
 //
 // The program names its files from the working directory as

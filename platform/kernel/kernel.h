@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kernel services: the thread's last error, files and mappings, directories,
 // global memory and the named mutex.
 #pragma once

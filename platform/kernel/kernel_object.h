@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the kernel area's handles name, and the helpers its files share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Read-only file mappings over mmap.
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named mutexes as lock files in the user's private runtime directory, and
 // the 4 shared bytes kept in the same file.
 //

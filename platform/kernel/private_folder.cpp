@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folders private to the user, made only where the user may make them: in a
 // folder of the user's own, or a sticky one such as /tmp, never inside
 // another user's folder (root with someone else's HOME would leave folders of

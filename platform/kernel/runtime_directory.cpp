@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's private folder for what processes of the same user share.
 //
 // Under /tmp anyone may have put something at our folder's name before us: a

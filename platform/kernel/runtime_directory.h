@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the layer keeps what processes of the same user share. Internal to
 // the layer: the named mutexes and the window layer's sockets live there.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hooks for the tests of the layer. The program itself never calls these.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ALSA sequencer's writable ports as further MIDI output devices. Machines
 // without the sequencer (no /dev/snd/seq) simply have none. Timed messages are
 // scheduled on a queue of our own, at the same latency as the software

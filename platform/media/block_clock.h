@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each block of the audio output lies on the monotonic clock, the clock
 // the song's messages are stamped with. The frames played are the clock: each
 // block starts where the last ended, so the intervals heard are the intervals

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows multimedia: the system time, the multimedia timer, MIDI output and
 // PlaySoundA.
 #pragma once

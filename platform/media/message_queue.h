@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A queue of values from one producer to one consumer, without a lock: the
 // consumer may be the audio thread, which must never wait for the producer,
 // allocate or free. It grows as needed in segments that the producer makes,

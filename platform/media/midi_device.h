@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI output devices behind midiOut...: the software synthesiser, the ALSA
 // sequencer's writable ports, and the recording devices of the tests.
 #pragma once

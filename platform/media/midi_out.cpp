@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // midiOut...: a handle per open device, with the notes it has sounding, so
 // that midiOutReset can turn each of them off. All calls are serialised here,
 // since the timer thread sends while the user-interface thread opens, resets

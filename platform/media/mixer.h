@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layer's audio mixer: one output stream that the software synthesiser and
 // the sound-effect voice render into, summed in floating point. When no source
 // has had anything to play for a short while the output is paused; when the

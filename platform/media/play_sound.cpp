@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlaySoundA: one effect voice in the mixer; a new sound cuts off the one
 // playing, which fades out over a few milliseconds instead of stopping dead:
 // a sound cut at its loudest would click. Decoded sounds are kept, since the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Band-limited sample-rate conversion for the sound effects, which come at
 // 22050 Hz (or any rate) into a 44100 Hz output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Device 0: FluidSynth with a General MIDI SoundFont, rendered into the mixer.
 // Messages are queued by whichever thread sends them, in a queue without a
 // lock, and applied by the audio thread: a timed one at the sample of its due

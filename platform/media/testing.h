@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hooks for the tests of the layer and of the music: recording MIDI devices,
 // timers driven by hand, and where the synthesiser looks for its SoundFont.
 // The program itself never calls these.

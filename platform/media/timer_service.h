@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multimedia timers of the process: their callbacks run one at a time, in
 // batches, on the timer thread (`mm-timer`) alone: every period that has come
 // due since the last batch, in order, each seeing its own due time as the MIDI

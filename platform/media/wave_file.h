@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RIFF WAVE (PCM) decoding into the mixer's format.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sending a finished PDF document to a CUPS queue as one job. Internal to the
 // print area.
 #pragma once

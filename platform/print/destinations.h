@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a document can go: CUPS's destinations and the built-in "Save as PDF",
 // and the paper each one prints on. Internal to the print area.
 #pragma once

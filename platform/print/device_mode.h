@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device-mode and device-names blocks that the print dialog hands out:
 // movable global blocks, as the program's GlobalLock expects. Internal to the
 // print area.

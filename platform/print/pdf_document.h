@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PDF document built page by page from page rasters with cairo, kept in
 // memory until it is sent or saved. Internal to the print area.
 #pragma once

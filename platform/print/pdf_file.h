@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Save as PDF": the user's documents folder and a new file in it that never
 // replaces an existing one. Internal to the print area.
 #pragma once

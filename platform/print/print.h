@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing: the common print dialog, device modes and device names in global
 // blocks, and the print job on a printer DC (ResetDCA, StartDocA, StartPage,
 // EndPage, EndDoc). The destinations are CUPS's plus a built-in "Save as PDF".

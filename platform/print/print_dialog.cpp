@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog: a caption band, the list of destinations, the two
 // orientations as page pictures, Print and Cancel. Up and Down choose the
 // destination, Left and Right the orientation, wherever the focus is; Enter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog the user sees: the destinations to choose from, the
 // orientation, Print and Cancel; a modal dialog of the layer over its owner.
 // Internal to the print area.

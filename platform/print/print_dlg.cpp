@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PrintDlgA: the default destination without a dialog (PD_RETURNDEFAULT),
 // or the print dialog; the chosen destination's device-mode and
 // device-names blocks and, when asked for, a printer DC.

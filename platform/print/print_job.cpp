@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print job on a printer DC: ResetDCA, StartDocA, StartPage, EndPage,
 // EndDoc and AbortDoc, each handed to the DC's printer device.
 #include "platform/kernel/kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device behind a printer DC: a page raster at the destination's paper
 // size and resolution, and the print job that turns pages into a PDF and
 // delivers it on EndDoc. Internal to the print area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hooks for the tests of printing and of what the program prints. The
 // program itself never calls these.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # gumleaf_embed_resources(TARGET <exe> MANIFEST <file> DIR <folder> [DEPENDS <targets>...])
 #
 # Compiles the files a resource manifest names into <exe>, with a static

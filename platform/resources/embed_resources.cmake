@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run with cmake -P: reads MANIFEST, writes OUTPUT (a C++ source whose
 # top-level asm pulls each file in with .incbin) and DEPFILE (the files it
 # read, so that a changed resource file rebuilds the table).

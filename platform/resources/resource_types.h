@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The predefined resource types, as integer resource names.
 #pragma once
 

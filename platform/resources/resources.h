@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's resources, compiled into the executable from resources/manifest.txt.
 // Internal to the layer: the Win32 loaders (LoadBitmapA, LoadImageA, LoadIconA,
 // PlaySoundA) find their bytes here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursors from the program's monochrome cursor resources and the system's
 // shapes, the pointer's display counter, and icons.
 #include <cstring>

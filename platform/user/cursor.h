@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursor and icon objects, for the window layer's own use.
 #pragma once
 

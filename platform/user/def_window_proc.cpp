@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default handling of messages that window procedures pass on.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard focus, activation of top-level windows and of the application,
 // enabling and disabling.
 #include "platform/backend/backend.h"

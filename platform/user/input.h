@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input between the driver and the queue: raw events wait in the queue and
 // become WM_ messages for a window when they are looked at.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver's events as the window layer takes them: mouse and keys wait in
 // the queue as input records; focus, minimising, close requests, exposure and
 // the session's end are carried out at once.

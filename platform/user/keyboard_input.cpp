@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys: WM_KEYDOWN / WM_SYSKEYDOWN to the focus window, and the characters
 // TranslateMessage makes of them.
 #include "platform/user/keyboard_input.h"

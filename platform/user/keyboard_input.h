@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard input (keyboard_input.cpp), as the input dispatch hands key events on.
 #pragma once
 

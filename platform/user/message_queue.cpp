@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message queue of the UI thread: posted messages, the quit flag, input,
 // then synthesised WM_PAINT, in that order; calls from other threads and other
 // processes run inside every look at the queue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI thread's queue, as the other files of the window layer use it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse input: which window a mouse event reaches, in its client coordinates;
 // capture, leave tracking, double clicks, pointer position and confinement.
 #include "platform/user/mouse_input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse input (mouse_input.cpp), as the input dispatch hands mouse events on.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Update regions, WM_PAINT and the device contexts of windows.
 #include <algorithm>
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A set of pixels kept as disjoint rectangles: update regions, visible
 // regions of window DCs and the changed parts of the screen.
 #pragma once

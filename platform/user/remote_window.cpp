@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window requests between processes of the program, over Unix sockets named
 // "gumleaf5-windows-<pid>.sock" in the user's private runtime directory. The
 // directory is the user's alone; the peer's user id is checked as well.

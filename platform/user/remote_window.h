@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls on a window of another process of the program (the single-instance
 // check restores and raises the first instance's window). Each process with
 // windows answers such requests on a Unix socket in the user's private runtime

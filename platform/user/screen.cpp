@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composes the top-level windows' surfaces into the screen picture and hands
 // the changed parts to the driver whenever the program yields.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one screen picture onto which the top-level windows are composed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows user interface: window classes and windows, the message queue,
 // painting, mouse and keyboard input, focus, capture, cursors and icons.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window layer's records: classes and windows, and the lookups the rest
 // of the layer shares. Internal; the program sees only platform/user/user.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating and destroying windows, with the messages and their order that
 // window procedures rely on.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window longs and procedure tokens: a GWL_WNDPROC value must fit a 32-bit
 // LONG, so procedures are handed out as tokens that CallWindowProcA and
 // SetWindowLongA turn back into code addresses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing, hiding, moving and sizing windows.
 #include "platform/backend/backend.h"
 #include "platform/kernel/kernel.h"

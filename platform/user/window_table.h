@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window table itself, for the files that create and destroy windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window table, the tree of windows and the geometry questions about it.
 #include <algorithm>
 

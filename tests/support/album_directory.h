@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh current directory for one test of the program, which is also its
 // application directory; the log lands there when the test switches it on.
 #pragma once

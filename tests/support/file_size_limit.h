@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full disk for the code under test: while the object lives, no file of
 // this process grows past the limit (writes beyond it fail with EFBIG, and
 // the signal that would end the process is ignored). Root is held to it too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pictures for tests: CMemoryDIBs painted by a function, and data image
 // files ("G5", 24 bits, bottom-up) written from them.
 #pragma once

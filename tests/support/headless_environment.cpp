@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test of the page model draws through the headless display driver.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows whose procedure records every message, on the headless driver.
 #pragma once
 

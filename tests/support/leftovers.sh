@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whether the test suite left anything behind in /tmp. Every test process of
 # the suite notes its pid in PIDS; an entry named for this project (gumleaf*,
 # also inside the layer's fallback runtime folder /tmp/gumleaf-<uid>) that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagnostic log as tests read it: each line's message, after its time stamp.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every printing test runs with a home folder of its own and with CUPS
 // pointed at a server address of the test's choosing, so nothing of the
 // machine's own printers or documents is touched.

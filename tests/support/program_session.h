@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a private X server, driven like a person: keys,
 // clicks and drags through xdotool, screenshots read back as pixels, and the
 // files it leaves in its own fresh program directory.

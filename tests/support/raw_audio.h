@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recordings of SDL's disk audio driver (headerless 44100 Hz 16-bit stereo),
 // and running a scenario program that makes one.
 #pragma once

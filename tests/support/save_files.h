@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album's save files as tests write and expect them: a page's stickers
 // ("save5/pageNN.sav") and the first-use help flags ("options5.dta"). Both
 // begin with a length-prefixed text and the version, and hold little-endian

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scratch folders for tests: a fresh folder under the temporary directory,
 // removed with everything in it when it goes, and a fixture that runs each
 // test with one as its current directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a signal's power lies, for tests of sample-rate conversion: a Kaiser
 // window (beta 20), whose leakage is below -150 dB a few bins away, so that
 // a stopband 100 dB down can be measured next to a full band, and a radix-2 FFT.

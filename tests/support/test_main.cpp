@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of every test program. Each test process gets a temporary folder
 // and private runtime and state folders of its own (TMPDIR, XDG_RUNTIME_DIR,
 // XDG_STATE_HOME), removed

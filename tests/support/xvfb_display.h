@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private X server for tests that need a display: started on a free display
 // number, made the DISPLAY of this process, stopped with the object.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test display helper: a test process that dies without running its
 // destructors must not leave its X server behind.
 #include <gtest/gtest.h>

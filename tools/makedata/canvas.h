@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cairo drawing surface with the shapes every picture uses.
 #pragma once
 

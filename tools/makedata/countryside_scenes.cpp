@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The outdoor pages: meadow, farm, forest under a big sky, and a picnic.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six 32 x 32 monochrome pointer shapes with their hot spots.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything the generator makes, in memory, and where it goes on disk.
 #pragma once
 

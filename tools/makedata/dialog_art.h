@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the help and information dialogs: six 360 x 360
 // backgrounds, each with a calm button-shaped spot for the OK button, and the
 // OK button itself (128 x 50, up and pressed).

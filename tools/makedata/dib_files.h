@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Byte layouts of everything the generator writes as a Windows bitmap: the
 // "G5" data image files, and the bitmap, icon and cursor resources.
 #pragma once

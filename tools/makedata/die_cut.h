@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The die-cut sticker look: a white border a few pixels wide around the motif
 // (holes inside it filled), a slight grey rim below and to the right, keyed
 // hard on magenta.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour emoji pictures from the Noto Color Emoji font: its one bitmap strike
 // (about 136 x 128 pixels), shaped with HarfBuzz so that joined sequences
 // (ZWJ, variation selectors) become their single picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font files the artwork is drawn with, loaded by path so that no other
 // font on the machine can change a byte of the output.
 #pragma once

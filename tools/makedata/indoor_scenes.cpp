@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indoor pages: a toy room and a party.
 #include <array>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text in Andika, a typeface made for beginning readers: shaped with HarfBuzz,
 // drawn from the glyph outlines (FreeType) as cairo paths, unhinted, so the
 // result depends on the font files alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // makedata: writes the program's data files, resources and song, or the
 // desktop theme's icons.
 //   makedata PROGRAM_DIR RESOURCE_DIR [--review REVIEW_DIR]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight page backgrounds, 844 x 588, one for each sheet's theme. Drawn in
 // code, bright but calm, so that stickers stand out on them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of picture the generator works with: soft-edged premultiplied
 // float RGBA for drawing and scaling, and the program's 24-bit RGB with its
 // magenta colour key.

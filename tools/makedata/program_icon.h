@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon: a gum leaf sticker with a gold star, drawn on a 48 x 48
 // grid and scaled to any size (the desktop's theme wants 16 to 256 pixels).
 #pragma once

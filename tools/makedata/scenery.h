@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small drawing pieces shared by the pictures: gum leaves, clouds, flowers,
 // stars, hills, and a deterministic random source.
 #pragma once

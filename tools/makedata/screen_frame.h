@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of the sticker screen: the bars around the page, the corner
 // pieces that round the page's corners, and the page label strip.
 #pragma once

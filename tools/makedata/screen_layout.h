@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the pictures sit on the 1024 x 768 screen and which file holds which.
 // The generator keeps its own copy of these figures: it must not depend on
 // the program's code.

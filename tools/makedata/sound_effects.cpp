@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/makedata/sound_effects.h"
 
 #include <algorithm>

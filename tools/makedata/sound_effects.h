@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six sound effects, synthesised: RIFF WAVE, PCM, mono, 22050 Hz, 8 bits.
 #pragma once
 

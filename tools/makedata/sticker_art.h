@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the 224 stickers of the sticker list.
 #pragma once
 

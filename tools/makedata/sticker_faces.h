@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sticker buttons' faces: four 60 x 60 cells side by side (normal,
 // pointer over, pressed, chosen), each a rounded tile in the sheet's colour
 // with the sticker on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 224 stickers: eight themed sheets of 28, each a colour emoji with the
 // size it has on the page (a whale is larger than a mouse).
 #pragma once

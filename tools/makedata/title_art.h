@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: its 8 x 8 background tile and the 460 x 468 title picture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/makedata/tool_faces.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faces of the tool buttons, the sheet tabs and the Start button. Every face
 // picture holds its cells one above the other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seabed and a town street.
 #include <array>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/backend/headless/fixed_metric_font.h"
 
 #include <algorithm>

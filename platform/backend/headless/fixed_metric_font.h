@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless driver's interface font: every character is one advance wide
 // and inks a solid box, so that layouts come out the same on every machine
 // and a test can tell from the pixels where text went. Its sizes are near

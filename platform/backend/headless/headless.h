@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless driver's side door for tests: no display, events are injected,
 // and what was presented can be read back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A driver with no display and no SDL: a memory picture, an event queue fed
 // by tests, a record of what the layer asked of the pointer and the window,
 // an audio output that records, and a font of fixed metrics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders a block every block's time on a thread of its own, as a sound card
 // asks for one, and appends it to the process's recording; a paused output
 // records silence meanwhile, as a paused device plays it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether SDL has anything to deliver, asked without pumping its events: the
 // idle loop looks a hundred times a second, and each pump is a round of reads
 // on the display connection that mostly find nothing. Nor does a look ask the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the pointer is as the layer delivers it, in screen picture
 // coordinates. The system's pointer (or any other device that places it)
 // reports a position; the layer's own moves (a warp, the confinement pulling

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL driver's window and display: the screen window, presenting the
 // picture (scaled in full screen), full screen and back, and the window
 // manager's part in raising and restoring.

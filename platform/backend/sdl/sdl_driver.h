@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real driver: one borderless SDL window showing the screen picture. In
 // full screen on a display other than the picture's size the picture is scaled
 // with its proportions kept (black bars) and the pointer is mapped back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Events and keys: SDL's events as the driver's, with Win32 virtual-key codes,
 // and the focus changes SDL holds back around display mode changes.
 #include <algorithm>

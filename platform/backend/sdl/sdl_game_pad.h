@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game pads as the pointer and a few keys: the left stick and the d-pad move
 // the pointer, faster the longer they are held; A is the left button (held,
 // it drags), B the right one; the shoulder buttons are Page Up and Page Down,

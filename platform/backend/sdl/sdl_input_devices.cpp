@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fingers and game pads as the pointer and keys. What they make goes through
 // the mouse's own mapping from the window to the picture, and waits in a
 // queue of its own ahead of SDL's events.

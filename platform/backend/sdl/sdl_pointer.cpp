@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer: cursor shapes, warping, confinement and capture, and mouse
 // positions mapped from the window to the picture it shows. Where the pointer
 // is delivered is the pointer state's to say (platform/backend/sdl/pointer_state.h).

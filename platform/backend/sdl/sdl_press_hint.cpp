@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ring a long press shows while it counts: drawn over the picture in the
 // window (a finger moves no pointer that could show it), closing clockwise
 // from the top as the press comes near its right click. What it covers is

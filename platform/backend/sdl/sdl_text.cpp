@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL driver's interface font: DejaVu Sans (fonts-dejavu-core) through
 // SDL2_ttf, opened once per size and kept for the process. It needs no display.
 #include <SDL.h>

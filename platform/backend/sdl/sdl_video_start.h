@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting SDL's video and events on a display that somebody sees.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One finger as the left button, held still as the right: what a child's
 // finger means, worked out from finger positions and times alone.
 //

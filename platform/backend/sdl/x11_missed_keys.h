@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key presses the X server never reported. When the compositor gives
 // Xwayland the keyboard again while a key is down (mutter does so when a
 // remote desktop's virtual keyboard sends its first key), Xwayland takes the

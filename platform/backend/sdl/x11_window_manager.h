@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the SDL driver asks of the X server and its window manager directly,
 // where SDL's own calls fall short. Every function is harmless on other video
 // drivers (it does nothing and says so).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Button" class: the classic push button and its owner-drawn form. The
 // owner-drawn button draws nothing itself; every time it draws it asks its
 // parent with WM_DRAWITEM, with the item action and state the parent's

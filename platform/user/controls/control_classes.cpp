@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/user/controls/control_classes.h"
 
 #include "platform/user/window.h"

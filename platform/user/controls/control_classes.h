@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window procedures of the predefined classes and what they share.
 // Internal to the controls.
 #pragma once

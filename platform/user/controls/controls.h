@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The predefined controls and dialogs: the "Button" class, modal dialogs from
 // in-memory templates (the "#32770" class), message boxes.
 #pragma once

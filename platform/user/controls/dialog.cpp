@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog class "#32770" (the default handling around a dialog procedure),
 // DialogBoxIndirectParamA with its modal loop, and EndDialog.
 #include <map>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard of a dialog: Enter and Esc become commands, Tab moves the
 // focus forward, a typed mnemonic clicks its button; everything else is translated
 // and dispatched as usual.

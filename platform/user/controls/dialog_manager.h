@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs: building one from a parsed template and running its loop.
 // Internal to the controls; MessageBoxA builds its box through this too.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading an in-memory dialog template (the standard form, not the extended
 // one) and converting its dialog units to pixels. Internal to the controls.
 #pragma once

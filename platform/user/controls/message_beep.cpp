@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBeep: a short two-tone chime, made once as a WAVE in memory and
 // played through the sound-effect voice without waiting.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBoxA: a modal box of the layer's own, a dialog with a caption band,
 // an icon, the text wrapped to the box and OK, OK and Cancel, or Retry and
 // Cancel buttons.

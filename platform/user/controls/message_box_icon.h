@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The icons of message boxes, drawn by the layer: stop, warning, question,
 // information.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Breaking a text into lines that fit a width, for the message box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the headless driver brings besides its screen: an audio output that
 // records on time, and an interface font of fixed metrics.
 #include <gtest/gtest.h>

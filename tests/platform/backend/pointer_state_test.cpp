@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pointer's place as the layer delivers it: a confinement holds every
 // position whatever moved the pointer, and a warp holds whether or not the
 // window system carries it out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full screen on the SDL driver under Xvfb screens of several sizes: the
 // window covers the screen, the 1024 x 768 picture is scaled with its
 // proportions kept between black bars, the pointer maps back to picture

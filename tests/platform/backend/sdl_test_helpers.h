@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of the SDL driver under Xvfb share: a record of the messages
 // a window saw, pumping the queue while the X server catches up, reading a
 // screenshot's pixels and finding our window on the X server.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fingers and a game pad through the SDL driver under Xvfb, in full screen
 // on a larger screen (the picture scaled between black bars): SDL's finger
 // events as an X server with a touchscreen sends them, and a virtual game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL driver's wake-up, on SDL's display-less video driver: a wake-up
 // that SDL refused must not keep later ones from coming through.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL driver under a private Xvfb, driven with xdotool like a person:
 // a picture on the screen, the mouse, a click, keys, a focus change, a custom
 // cursor and confinement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys whose press the X server never sent (Xwayland, when the compositor
 // hands it the keyboard with the key already down): their release brings the
 // whole keystroke to SDL; a key that went down for us, or was held when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the GDI tests: a window surface in plain memory, and
 // 24-bit DIBs addressed the way the program addresses them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays one scenario through the real audio output and prints, for each step,
 // how many frames had gone out by then: "name frames".
 //   audio_scenario note       a piano note, then midiOutReset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real audio path, heard through SDL's disk driver: the synthesiser, its
 // reset, a synthesiser without a SoundFont, the sound effects, and the output
 // pausing while nothing plays, and closing when that lasts.

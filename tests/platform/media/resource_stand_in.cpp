@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource table for the audio scenario while the layer's own is absent
 // from the build: a plain list searched by type and name without regard to case.
 #include <strings.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software synthesiser driven block by block, with no audio output in the
 // way: a message from a timer callback sounds at its due time plus the output
 // latency, to FluidSynth's block of 64 frames, and a flood of messages is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timer's batches on the test's own clock: every period that came due
 // runs once, in order, and what its callback sends carries its due time.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound files brought to the output's rate: the band of the source passes at
 // its level and in time, and the conversion adds nothing above it (the images
 // that interpolation leaves) nor folds anything back into it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private CUPS server for the printing tests: state under ROOT, reachable
 # only through the Unix socket ROOT/run/cups.sock, with a cups-pdf queue as
 # its default destination writing into ROOT/pdf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The print dialog on the headless display: keys and clicks choose the
 // destination and the orientation; Print and Cancel end it.
 #include <gtest/gtest.h>

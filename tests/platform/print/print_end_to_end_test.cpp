@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a private X server, printing its page like a
 // person: P, then Enter in the print dialog. Once through a private CUPS
 // server with a cups-pdf queue, once with no server at all ("Save as PDF").

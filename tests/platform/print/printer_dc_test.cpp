@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer DC without a print server: the default destination is "Save as
 // PDF", A4 at 300 dpi, and a document lands in the documents folder.
 #include <gtest/gtest.h>

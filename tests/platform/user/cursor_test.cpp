@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cursors from resources, the display counter and WM_SETCURSOR's default.
 #include "platform/resources/resources.h"
 #include "tests/support/layer_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process idling in WaitMessage uses no processor time (measured from /proc).
 #include <gtest/gtest.h>
 

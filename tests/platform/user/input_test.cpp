@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mouse and keyboard input on the headless driver: targets, coordinates,
 // WM_SETCURSOR, capture, leave tracking, double clicks, confinement, keys, the
 // desktop's close and the session's end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The queue: posted against sent, paint synthesis and its order, WM_QUIT,
 // PeekMessage and WaitMessage.
 #include <algorithm>

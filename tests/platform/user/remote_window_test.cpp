@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two processes: a second instance restores, raises and enables the first
 // instance's window through the layer's cross-process requests.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation, destruction, geometry and subclassing of windows.
 #include "tests/support/layer_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program repaints and takes its focus back after every paint; while
 // another application is active that must not bring it to the front again,
 // or its loop never sleeps.

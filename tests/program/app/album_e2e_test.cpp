@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program under Xvfb with the SDL backend, played like a person
 // plays it: each run in a fresh program directory, checked on screenshots and
 // on the files it leaves.

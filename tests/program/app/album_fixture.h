@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sticker album under Xvfb as the end-to-end tests see it: where its
 // buttons lie, what its pictures and save files hold, and a fixture that
 // starts it in a fresh program directory and plays it like a person.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/program/app/album_with_hands.h"
 
 #include <SDL.h>

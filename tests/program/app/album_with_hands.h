@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album run in this process with hands that are no mouse: a thread reads
 // lines from a pipe and turns them into SDL's finger events and the moves of
 // a virtual game controller, so that a test can play the album with a finger

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program plays, as SDL's disk driver writes it (44100 Hz, 16 bits,
 // stereo), through a named pipe read on a thread of its own. The pipe is held
 // open for writing here as well, so the output closing for a silence and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The subclassed button windows: hover and press tracking, the arrow over
 // every button, and detaching again; on the headless driver with the real
 // "button" class.

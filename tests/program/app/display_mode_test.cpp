@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switch to exclusive full screen at the program's size and back, and
 // its failures, which are only logged.
 #include "graphics/display_mode.h"

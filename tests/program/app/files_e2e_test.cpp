@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole program with files it can't read or write: special files where
 // its files go, a read-only program directory and a page file the user may
 // not read. Each run in a fresh program directory under Xvfb.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sticker being placed (taken from its button) or held (the left button down
 // on it) when the page is rebuilt or the album is switched away from: it stays
 // where it was, on the page it was taken on, and the mouse moves that follow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's keys: what each one posts, on which screen, and the
 // 125 ms pressed look of the keyboard's button presses.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page view's states (idle, remove tool, flip tool, moving, placing)
 // under the mouse, on the headless driver.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A parent's options and settings lines, each with its effect on the real
 // program under Xvfb: the window's size, the sound the audio device gets, the
 // print dialog, and what ends the album.

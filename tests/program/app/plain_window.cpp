@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/program/app/plain_window.h"
 
 #include "platform/backend/headless/headless.h"

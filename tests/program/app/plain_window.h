@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows that only do what DefWindowProcA does, on the headless driver: the
 // frame in which the program's pieces are tested without its window procedures.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the album ends when it can't begin (no display) and when the session
 // around it ends (a logout, a kill).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song as the audio device gets it, over a few seconds: the album's own
 // song against FluidSynth's rendering of the same file, and a short song of
 // the test's own over four passes, for what happens where it starts again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound effects as the audio device gets them: SDL's disk driver writes
 // every sample the program plays into a file (44100 Hz, 16 bits, stereo).
 #include <gtest/gtest.h>

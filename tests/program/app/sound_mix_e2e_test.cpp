@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song and the sound effects together, as the audio device gets them:
 // one run with the song, which plays alone for a while before effects come
 // over it, and one without, where the effects sound alone, cut off by each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album played with one finger, and with a game pad alone, under Xvfb:
 // the album runs in a child process whose hands are SDL's finger events and a
 // virtual game controller (album_with_hands.h); the test looks at the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under a real window manager: switched away from and back to
 // with nothing else touched, its song stops and comes back at once, every
 // time; a second start brings it to the front. The song is heard through

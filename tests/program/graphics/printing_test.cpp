@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing the page: its place on the sheet, the framed picture with its
 // curved corners, the log of a cancelled dialog and a whole print.
 #include <gtest/gtest.h>

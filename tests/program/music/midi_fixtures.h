@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small Standard MIDI Files built byte by byte, and a scratch directory for them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real files nobody here wrote: what abc2midi makes of a few tunes, and the
 // General MIDI songs a Debian package ships. midicsv counts each track's ticks
 // independently.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song in real time through SDL's disk driver: audible while the
 // application is active, gone within 50 ms of deactivation, and from its first
 // bar again on activation; started again at its end while the output plays,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The album's music as the program drives it, heard through the real audio
 // output: started with the application active, stopped on deactivation, and
 // started again on activation. Run in the program directory that holds the

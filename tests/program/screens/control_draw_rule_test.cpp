@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screens/control_draw_rule.h"
 
 #include <gtest/gtest.h>

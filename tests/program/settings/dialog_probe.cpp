@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in main window for looking at the dialogs on a real display:
 //   settings_dialog_probe help <background>  shows that bitmap dialog over a
 //                                             test picture; exits with its result

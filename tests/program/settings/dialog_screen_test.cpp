@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialogs on a real X display, driven with xdotool like a person.
 #include <gtest/gtest.h>
 #include <stdlib.h>

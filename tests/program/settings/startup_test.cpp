@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up steps and the first-use help, with the real dialogs and
 // message box on the headless display.
 #include <gtest/gtest.h>

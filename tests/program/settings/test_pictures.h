@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small stand-ins for the dialog pictures, registered as bitmap resources
 // under their real names.
 #pragma once

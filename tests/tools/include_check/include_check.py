@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keeps the layer's face sealed.
 
 The program's folders include the standard library, their own headers and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The include check on a small tree: what it lets through and what it reports."""
 import pathlib
 import sys

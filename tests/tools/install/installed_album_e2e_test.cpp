@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed album: `cmake --install` into a staging folder, the installed
 // command started as ordinary users under Xvfb, the prefix read-only to them.
+// With GUMLEAF_INSTALLED_PREFIX=/usr the same runs against the album the
+// Debian packages installed there instead (by hand, after `apt install`).
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -45,15 +48,19 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// Every entry under the folder with what writing would change of it.
-std::map<std::string, std::string> Listing(const fs::path& folder) {
+// Every entry at and under the paths with what writing would change of it.
+std::map<std::string, std::string> Listing(const std::vector<fs::path>& paths) {
   std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+  auto note = [&](const fs::path& path) {
     struct stat status {};
-    lstat(entry.path().c_str(), &status);
-    entries[entry.path().string()] = std::to_string(status.st_mode) + " " + std::to_string(status.st_size) + " " +
-                                     std::to_string(status.st_mtim.tv_sec) + "." +
-                                     std::to_string(status.st_mtim.tv_nsec);
+    lstat(path.c_str(), &status);
+    entries[path.string()] = std::to_string(status.st_mode) + " " + std::to_string(status.st_size) + " " +
+                             std::to_string(status.st_mtim.tv_sec) + "." + std::to_string(status.st_mtim.tv_nsec);
+  };
+  for (const fs::path& path : paths) {
+    note(path);
+    if (fs::is_directory(fs::symlink_status(path)))
+      for (const auto& entry : fs::recursive_directory_iterator(path)) note(entry.path());
   }
   return entries;
 }
@@ -73,11 +80,17 @@ class Installed : public ::testing::Test {
     scratch = new test_support::ScratchDirectory("install");
     root = new std::string(scratch->Path().string());
     chmod(root->c_str(), 0755);
-    installed = Shell("DESTDIR='" + *root + "/stage' '" CMAKE_COMMAND "' --install '" BUILD_DIR
-                      "' --prefix /usr >/dev/null") == 0;
-    // Nobody writes there, not even the test's own user.
-    Shell("chmod -R a-w '" + *root + "/stage'");
-    before = new std::map<std::string, std::string>(Listing(Prefix()));
+    if (const char* packaged = getenv("GUMLEAF_INSTALLED_PREFIX")) {
+      prefix = new fs::path(packaged);
+      installed = fs::exists(Prefix() / "bin/gumleaf5");
+    } else {
+      prefix = new fs::path(*root + "/stage/usr");
+      installed = Shell("DESTDIR='" + *root + "/stage' '" CMAKE_COMMAND "' --install '" BUILD_DIR
+                        "' --prefix /usr >/dev/null") == 0;
+      // Nobody writes there, not even the test's own user.
+      Shell("chmod -R a-w '" + *root + "/stage'");
+    }
+    before = new std::map<std::string, std::string>(Listing(AlbumFiles()));
   }
   static void TearDownTestSuite() {
     if (!root) return;
@@ -85,13 +98,19 @@ class Installed : public ::testing::Test {
     delete scratch;
     delete root;
     delete before;
+    delete prefix;
     root = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(root && installed) << "cmake --install into a staging folder failed";
+    ASSERT_TRUE(root && installed) << "no album installed under " << Prefix();
   }
 
-  static fs::path Prefix() { return fs::path(*root) / "stage/usr"; }
+  static fs::path Prefix() { return *prefix; }
+  // What the installation put there: the whole staging prefix, or the album's own part of /usr.
+  static std::vector<fs::path> AlbumFiles() {
+    if (!getenv("GUMLEAF_INSTALLED_PREFIX")) return {Prefix()};
+    return {Prefix() / "bin/gumleaf5", Prefix() / "libexec/gumleaf5", Prefix() / "share/gumleaf5"};
+  }
   static bool SwitchesUsers() { return geteuid() == 0; }
 
   static User MakeUser(int n) {
@@ -140,12 +159,14 @@ class Installed : public ::testing::Test {
 
   static test_support::ScratchDirectory* scratch;
   static std::string* root;
+  static fs::path* prefix;
   static bool installed;
   static std::map<std::string, std::string>* before;
 };
 
 test_support::ScratchDirectory* Installed::scratch = nullptr;
 std::string* Installed::root = nullptr;
+fs::path* Installed::prefix = nullptr;
 bool Installed::installed = false;
 std::map<std::string, std::string>* Installed::before = nullptr;
 
@@ -221,7 +242,7 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
     }
   }
   EXPECT_EQ(FileSize(annAlbum / "save5/page01.sav"), OneStickerPageBytes) << "Ann's page";
-  EXPECT_TRUE(Listing(Prefix()) == *before) << "something under the prefix changed";
+  EXPECT_TRUE(Listing(AlbumFiles()) == *before) << "something under the prefix changed";
 }
 
 TEST_F(Installed, TheDesktopFindsAValidEntryMetadataIconsAndAManualPage) {

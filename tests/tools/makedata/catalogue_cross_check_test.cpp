@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own catalogue against what the build wrote: every data file
 // the start-up check asks for, and the song, are in the program directory.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data image files: every catalogue name exists, both readers of the
 // program take it, pictures have the sizes the screens expect, face cells
 // look different from each other, and stickers have clean die-cut edges.

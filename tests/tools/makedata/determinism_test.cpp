@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two runs of the generator give the same bytes: the build's run and one
 // made here into a fresh folder.
 #include <gtest/gtest.h>

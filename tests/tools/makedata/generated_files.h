@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small readers for the files the generator writes, used by the checks below:
 // little-endian fields, and the headers and pixels of bitmap resources.
 #pragma once

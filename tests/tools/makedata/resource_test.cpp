@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resources: every manifest entry is written, the sounds are short soft
 // PCM WAVE files of the right lengths, the cursors and the icon have the
 // layouts the layer loads, and the dialog pictures fit their OK button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The song: a Standard MIDI File that the program's reader accepts, checked
 // here by a small reader of its own that follows the same rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBeep through the real audio output, for the test that records it
 // with SDL's disk driver. Prints "name frames" for each step and how long the
 // call took, "took_ms N".

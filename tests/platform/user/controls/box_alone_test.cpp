@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message box that comes before any window of the program has the display
 // to itself, in a window of its own size; the program's window grows that
 // into the whole screen. One flow in one process: the screen is opened once.

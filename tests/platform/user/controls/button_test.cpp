@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner-drawn button: the exact WM_DRAWITEM notifications its parent gets,
 // the click rules, and subclassing.
 #include "controls_fixture.h"

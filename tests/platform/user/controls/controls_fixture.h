@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window with recorded owner-draw notifications, on the headless driver.
 #pragma once
 

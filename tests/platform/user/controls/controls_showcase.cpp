@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small program that shows the controls on a real display, for the tests
 // that drive it with xdotool and look at screenshots:
 //   controls_showcase button      an owner-drawn button; prints "clicked" per click

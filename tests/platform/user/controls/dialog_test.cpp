@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal dialogs from in-memory templates: geometry, the owner, the loop and
 // the ways it ends, and the dialog procedure's answers.
 #include <cstring>

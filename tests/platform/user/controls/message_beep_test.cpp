@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MessageBeep heard through SDL's disk audio driver: at once, without
 // blocking the caller, a falling two-tone chime that stops by itself.
 #include <gtest/gtest.h>

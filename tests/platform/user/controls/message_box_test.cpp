@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes: their answers to the keyboard and the mouse, and which
 // windows wait while one shows.
 #include "controls_fixture.h"

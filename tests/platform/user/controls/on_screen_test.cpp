@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls on a real X display through the SDL backend: the showcase
 // program is driven with xdotool and its screenshots are checked pixel by pixel.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes in-memory dialog templates the way a program builds them by hand:
 // header, three strings, optional font, then items on 4-byte boundaries.
 #pragma once
