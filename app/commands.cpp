@@ -1,4 +1,6 @@
-// What each button of the program does.
+// What each button and key of the program does.
+#include <optional>
+
 #include "app/album.h"
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
@@ -58,6 +60,8 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       DropHeldSticker();
       stickerScreen.SetCurrentTool(NoControl);
       if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
+      // Saved first, the page as it was becomes one of its kept versions.
+      animDoc.SaveShownPage();
       animView.ClearAll();
       animDoc.TurnPage(2);
       SetFocus(window);
@@ -80,6 +84,14 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       HDC dc = GetDC(window);
       stickerScreen.DrawPageLabel(dc);
       ReleaseDC(window, dc);
+      SetFocus(window);
+      return 1;
+    }
+    case IDM_UNDO:
+    case IDM_REDO: {
+      DropHeldSticker();
+      const std::optional<int> sound = id == IDM_UNDO ? animDoc.UndoChange() : animDoc.RedoChange();
+      if (sound && *sound >= 0) PlayEffect(window, static_cast<SoundEffect>(*sound));
       SetFocus(window);
       return 1;
     }

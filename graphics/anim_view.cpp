@@ -108,10 +108,19 @@ void CAnimView::ReleaseMouse() {
 
 void CAnimView::EndDrag(HWND page) {
   if (!m_dragging) return;
+  DropDraggedSticker(page);
+  ChangeDone(SoundStick);
+}
+
+void CAnimView::DropDraggedSticker(HWND page) {
   const int32_t wasNew = dragHidden;
   LetGoOfDraggedSticker();
   PlayEffect(page, SoundStick);
   if (wasNew) ShowFirstUseHelp(page, ShowMoveHelp, "MoveStkrDialogBkg");
+}
+
+void CAnimView::ChangeDone(int sound) {
+  if (m_document) m_document->ChangeDone(sound);
 }
 
 void CAnimView::LetGoOfDraggedSticker() {
@@ -135,6 +144,7 @@ int CAnimView::RemoveAt(HWND page, int x, int y) {
   MarkDirty(sticker);
   DeleteSticker(sticker);
   PlayEffect(page, SoundRemove);
+  ChangeDone(SoundRemove);
   return 1;
 }
 
@@ -144,6 +154,7 @@ int CAnimView::FlipAt(HWND page, int x, int y) {
   MarkDirty(sticker);
   sticker->ToggleFlip();
   PlayEffect(page, SoundFlip);
+  ChangeDone(SoundFlip);
   return 1;
 }
 
@@ -156,6 +167,7 @@ void CAnimView::ClearAll() {
     MarkDirty(sticker);
     DeleteSticker(sticker);
   }
+  ChangeDone(SoundClear);
 }
 
 void CAnimView::OnLButtonDown(HWND page, UINT, int x, int y) {
@@ -189,13 +201,14 @@ void CAnimView::OnRButtonDown(HWND page, UINT keys, int x, int y) {
   WriteLog("CAnimView::OnRButtonDown");
   if (m_dragging) {
     if (keys & MK_LBUTTON) return;
-    // A new sticker is dropped and taken away again.
-    EndDrag(page);
+    // A new sticker is dropped and taken away again: one change, or none.
+    DropDraggedSticker(page);
     CSprite* top = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
     if (top) {
       MarkDirty(top);
       DeleteSticker(top);
     }
+    ChangeDone(SoundRemove);
     SetCursorMode(CursorArrow);
     stickerScreen.DeselectSticker();
     return;
@@ -214,6 +227,7 @@ void CAnimView::OnRButtonDown(HWND page, UINT keys, int x, int y) {
   sticker->ToggleFlip();
   SetCursorMode(CursorHand);
   PlayEffect(page, SoundFlip);
+  ChangeDone(SoundFlip);
 }
 
 void CAnimView::OnMouseMove(HWND page, UINT, int x, int y) {
