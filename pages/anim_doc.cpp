@@ -366,38 +366,43 @@ std::vector<CAnimDoc::KeptVersion> CAnimDoc::PageVersions(int page) {
   return kept;
 }
 
-int CAnimDoc::RestorePageVersion(int page, const std::string& name, std::string& problem, bool& badName) {
-  badName = false;
+CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& name) {
+  Restored restored{false, false, {}, 0, {}};
   const std::vector<PageVersion> versions = CPageVersions{SaveFolder(), page}.List();
   auto chosen = versions.begin();
   if (!name.empty())
     chosen = std::find_if(versions.begin(), versions.end(), [&](const PageVersion& v) { return v.name == name; });
   if (chosen == versions.end()) {
-    badName = !name.empty();
-    problem = name.empty() ? "page " + std::to_string(page) + " has no earlier versions"
-                           : "page " + std::to_string(page) + " has no version \"" + name + "\"";
-    return 0;
+    restored.badName = !name.empty();
+    restored.problem = name.empty() ? "page " + std::to_string(page) + " has no earlier versions"
+                                    : "page " + std::to_string(page) + " has no version \"" + name + "\"";
+    return restored;
   }
+  restored.version = chosen->name;
   std::vector<StickerRecord> records;
   bool unreadable = false;
   if (!ReadSaveFile(chosen->path, records, unreadable) || unreadable) {
-    problem = "the version \"" + WholePath(chosen->path) + "\" can't be read";
-    return 0;
+    restored.problem = "the version \"" + WholePath(chosen->path) + "\" can't be read";
+    return restored;
   }
+  restored.stickers = static_cast<int>(records.size());
   const std::string path = SaveFilePath(page);
+  const std::string shownPath = WholePath(ToHostPath(path));
   std::vector<StickerRecord> now;
   ReadSaveFile(path, now, unreadable);
   if (unreadable) {
-    problem = "the page file \"" + WholePath(ToHostPath(path)) + "\" is there but can't be read, and is not replaced";
-    return 0;
+    restored.problem = "the page file \"" + shownPath + "\" is there but can't be read, and is not replaced";
+    return restored;
   }
   if (!KeepVersion(page, records)) {
-    problem = "the page as it is could not be kept as a version, so it is not replaced";
-    return 0;
+    restored.problem = "the page as it is can't be kept as a version in \"" +
+                       WholePath(CPageVersions{SaveFolder(), page}.Folder()) + "\", so it is not replaced";
+    return restored;
   }
   if (!WriteRecords(path, records)) {
-    problem = "the page file \"" + WholePath(ToHostPath(path)) + "\" can't be written (" + m_writeFailure + ")";
-    return 0;
+    restored.problem = "the page file \"" + shownPath + "\" can't be written (" + m_writeFailure + ")";
+    return restored;
   }
-  return 1;
+  restored.done = true;
+  return restored;
 }

@@ -64,10 +64,16 @@ class CAnimDoc : public CAnimDocBase {
   };
   // The page's kept versions, newest first.
   std::vector<KeptVersion> PageVersions(int page);
+  struct Restored {
+    bool done;
+    bool badName;          // no version has the name asked for
+    std::string version;   // the one put back
+    int stickers;
+    std::string problem;   // why it was not, in the system's words
+  };
   // Puts the version `name` (the newest when empty) back in the page file,
-  // after the page file itself became a version; 1 when done, else 0 with
-  // `problem` saying why and `badName` set when no version has that name.
-  int RestorePageVersion(int page, const std::string& name, std::string& problem, bool& badName);
+  // after the page file itself became a version.
+  Restored RestorePageVersion(int page, const std::string& name);
 
   int ReadSprites(const std::string& path);
   int WriteSprites(const std::string& path);
