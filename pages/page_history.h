@@ -26,8 +26,9 @@ class CPageHistory {
 
   // The page as it is shown now, loaded or kept; later changes start from it.
   void Shown(int page, std::vector<StickerRecord> stickers);
-  // The page after a change the child made: a step when it differs from the
-  // page as it was, and the steps taken back can no longer be made again.
+  // The page after a change the child made: a step when it looks different
+  // from the page as it was (the steps taken back can then no longer be made
+  // again); a change of depths alone is no step.
   void Changed(int page, std::vector<StickerRecord> stickers, int sound);
   // The page before its latest change, or nothing when there is no step back.
   std::optional<Change> Undo(int page);
