@@ -33,8 +33,12 @@ int RestoreVersion(int page, const std::string& name) {
     if (restored.badName) std::fprintf(stderr, "\"gumleaf5 --page-history %d\" lists the versions.\n", page);
     return restored.badName ? 2 : 1;
   }
-  std::printf("Page %d is back as it was at %s (UTC), with %s; the page as it was is kept as a version too.\n", page,
-              restored.version.c_str(), Stickers(restored.stickers).c_str());
+  if (restored.unchanged)
+    std::printf("Page %d is as it was at %s (UTC) already, with %s.\n", page, restored.version.c_str(),
+                Stickers(restored.stickers).c_str());
+  else
+    std::printf("Page %d is back as it was at %s (UTC), with %s; the page as it was is kept as a version too.\n",
+                page, restored.version.c_str(), Stickers(restored.stickers).c_str());
   return 0;
 }
 

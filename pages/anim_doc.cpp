@@ -367,7 +367,7 @@ std::vector<CAnimDoc::KeptVersion> CAnimDoc::PageVersions(int page) {
 }
 
 CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& name) {
-  Restored restored{false, false, {}, 0, {}};
+  Restored restored{false, false, {}, 0, false, {}};
   const std::vector<PageVersion> versions = CPageVersions{SaveFolder(), page}.List();
   auto chosen = versions.begin();
   if (!name.empty())
@@ -392,6 +392,10 @@ CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& nam
   ReadSaveFile(path, now, unreadable);
   if (unreadable) {
     restored.problem = "the page file \"" + shownPath + "\" is there but can't be read, and is not replaced";
+    return restored;
+  }
+  if (now == records) {
+    restored.done = restored.unchanged = true;
     return restored;
   }
   if (!KeepVersion(page, records)) {

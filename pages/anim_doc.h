@@ -69,6 +69,7 @@ class CAnimDoc : public CAnimDocBase {
     bool badName;          // no version has the name asked for
     std::string version;   // the one put back
     int stickers;
+    bool unchanged;        // the page file held that version already
     std::string problem;   // why it was not, in the system's words
   };
   // Puts the version `name` (the newest when empty) back in the page file,
