@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/page_versions.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "pages/rescue_place.h"
+#include "platform/win32.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view VersionEnding = ".sav";
 constexpr size_t StampLength = 15;  // YYYYMMDDTHHMMSS
@@ -32,31 +33,25 @@ std::string NameOf(const std::string& stamp, long counter) {
   return counter <= 1 ? stamp : stamp + "-" + std::to_string(counter);
 }
 
-// A folder of the album's own at `path`: made when missing, and used only
-// when it is a real folder of this user's, not a link.
-bool OwnFolder(const std::string& path, std::string& problem) {
-  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
-    problem = "\"" + path + "\" is not a folder of the album's own";
-    return false;
-  }
-  return true;
+bool Taken(const std::string& path) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(path, error);
+  return fs::status_known(status) && status.type() != fs::file_type::not_found;
 }
 
 }  // namespace
 
-CPageVersions::CPageVersions(const std::string& saveFolder, int page) : m_history{saveFolder + "/history"} {
+CPageVersions::CPageVersions(const std::string& saveFolder, int page) : m_saveFolder{WholePath(saveFolder)} {
   char name[16];
   std::snprintf(name, sizeof name, "page%02d", page);
-  m_folder = m_history + "/" + name;
+  m_pageName = name;
+  m_folder = m_saveFolder + "/history/" + m_pageName;
+}
+
+std::string CPageVersions::OwnFolder(bool create) const {
+  if (m_saveFolder.empty()) return {};
+  const std::string history = PrivateUserFolder(m_saveFolder, "history", create);
+  return history.empty() ? std::string{} : PrivateUserFolder(history, m_pageName, create);
 }
 
 bool CPageVersions::IsVersionName(std::string_view name) {
@@ -71,26 +66,29 @@ bool CPageVersions::IsVersionName(std::string_view name) {
 
 std::vector<PageVersion> CPageVersions::List() const {
   std::vector<PageVersion> versions;
-  DIR* folder = opendir(m_folder.c_str());
-  if (!folder) return versions;
-  while (const dirent* entry = readdir(folder)) {
-    std::string_view name{entry->d_name};
+  const std::string folder = OwnFolder(false);
+  if (folder.empty()) return versions;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::string file = entry.path().filename().string();
+    std::string_view name{file};
     if (!name.ends_with(VersionEnding)) continue;
     name.remove_suffix(VersionEnding.size());
-    if (!IsVersionName(name)) continue;
-    const std::string path = m_folder + "/" + entry->d_name;
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    versions.push_back({std::string{name}, path});
+    std::error_code statusError;
+    if (!IsVersionName(name) || !fs::is_regular_file(entry.symlink_status(statusError))) continue;
+    versions.push_back({std::string{name}, entry.path().string()});
   }
-  closedir(folder);
   std::sort(versions.begin(), versions.end(),
             [](const PageVersion& a, const PageVersion& b) { return OrderOf(a.name) > OrderOf(b.name); });
   return versions;
 }
 
 std::string CPageVersions::NewVersionPath(std::time_t now, std::string& problem) const {
-  if (!OwnFolder(m_history, problem) || !OwnFolder(m_folder, problem)) return {};
+  const std::string folder = OwnFolder(true);
+  if (folder.empty()) {
+    problem = "\"" + m_folder + "\" can't be made, or is no private folder of the user's";
+    return {};
+  }
   std::tm utc{};
   gmtime_r(&now, &utc);
   char stamp[32];
@@ -103,13 +101,13 @@ std::string CPageVersions::NewVersionPath(std::time_t now, std::string& problem)
   }
   // A name taken by anything else (not a version file) is passed over.
   for (;; ++next.second) {
-    const std::string path = m_folder + "/" + NameOf(next.first, next.second) + std::string{VersionEnding};
-    struct stat status {};
-    if (lstat(path.c_str(), &status) != 0) return path;
+    const std::string path = folder + "/" + NameOf(next.first, next.second) + std::string{VersionEnding};
+    if (!Taken(path)) return path;
   }
 }
 
 void CPageVersions::RemoveOldest() const {
   const std::vector<PageVersion> kept = List();
-  for (size_t i = MostVersions; i < kept.size(); ++i) std::remove(kept[i].path.c_str());
+  std::error_code error;
+  for (size_t i = MostVersions; i < kept.size(); ++i) fs::remove(kept[i].path, error);
 }

@@ -4,7 +4,8 @@
 // "<save folder>/history/pageNN/", named by the time (UTC) it was kept,
 // "20270103T105038.sav", with "-2", "-3", ... when more fall in one second.
 // The newest MostVersions of each page stay. The folders are the album's
-// own: a link or anything else planted at their names is never followed.
+// own, private to the user: a link or anything else planted at their names
+// is never followed.
 #pragma once
 
 #include <ctime>
@@ -39,6 +40,11 @@ class CPageVersions {
   static bool IsVersionName(std::string_view name);
 
  private:
-  std::string m_history;
+  // The page's folder when it and "history" are real folders of the user's
+  // that no one else may write (made so with `create`), else empty.
+  std::string OwnFolder(bool create) const;
+
+  std::string m_saveFolder;  // whole
+  std::string m_pageName;
   std::string m_folder;
 };
