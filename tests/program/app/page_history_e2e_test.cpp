@@ -49,6 +49,10 @@ TEST_F(PageHistory, ClearedStickersComeBackByUndoAndByRestorePage) {
   Screen undone = person->WaitFor([&](const Screen& s) { return ShowsBoth(s); });
   EXPECT_TRUE(ShowsBoth(undone)) << "Ctrl+Z did not bring the cleared stickers back";
   Keep(undone, "undo_after_clear");
+  person->Key("ctrl+y");
+  EXPECT_TRUE(ShowsNeither(person->WaitFor([&](const Screen& s) { return ShowsNeither(s); }))) << "Ctrl+Y: no redo";
+  person->Key("ctrl+z");
+  EXPECT_TRUE(ShowsBoth(person->WaitFor([&](const Screen& s) { return ShowsBoth(s); })));
   person->Key("c");
   EXPECT_TRUE(ShowsNeither(person->WaitFor([&](const Screen& s) { return ShowsNeither(s); })));
 
