@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command ids of the program's buttons (they arrive as WM_COMMAND), the
+// The command ids of the program's buttons and keys (they arrive as WM_COMMAND), the
 // private messages of the main window, and the id that stands for no button.
 #pragma once
 
@@ -18,6 +18,9 @@ constexpr int32_t IDM_TAB1 = 1009;
 constexpr int32_t IDM_TAB8 = 1016;
 constexpr int32_t IDM_STICKER1 = 1017;
 constexpr int32_t IDM_STICKER28 = 1044;
+// Keys only (Ctrl+Z; Ctrl+Y and Ctrl+Shift+Z): the page's latest change taken back, and made again.
+constexpr int32_t IDM_UNDO = 1045;
+constexpr int32_t IDM_REDO = 1046;
 
 constexpr int32_t NoControl = 65535;
 

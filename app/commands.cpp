@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What each button of the program does.
+// What each button and key of the program does.
+#include <optional>
+
 #include "app/album.h"
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
@@ -59,6 +61,8 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       DropHeldSticker();
       stickerScreen.SetCurrentTool(NoControl);
       if (SpritesOnPage() > CornerPiecesOnPage) PlayEffect(window, SoundClear);
+      // Saved first, the page as it was becomes one of its kept versions.
+      animDoc.SaveShownPage();
       animView.ClearAll();
       animDoc.TurnPage(2);
       SetFocus(window);
@@ -81,6 +85,14 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       HDC dc = GetDC(window);
       stickerScreen.DrawPageLabel(dc);
       ReleaseDC(window, dc);
+      SetFocus(window);
+      return 1;
+    }
+    case IDM_UNDO:
+    case IDM_REDO: {
+      DropHeldSticker();
+      const std::optional<int> sound = id == IDM_UNDO ? animDoc.UndoChange() : animDoc.RedoChange();
+      if (sound && *sound >= 0) PlayEffect(window, static_cast<SoundEffect>(*sound));
       SetFocus(window);
       return 1;
     }

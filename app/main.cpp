@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The process entry: reads a parent's settings, then hands over to WinMain as
-// Windows would, with the window showing normally.
+// The process entry: reads a parent's settings, then runs a parent's page
+// command, or hands over to WinMain as Windows would, with the window showing
+// normally.
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/page_commands.h"
 #include "app/win_main.h"
 #include "settings/album_settings.h"
 
@@ -26,5 +28,6 @@ int main(int argc, char** argv) {
   std::fputs(settings.output.c_str(), stdout);
   std::fputs(settings.error.c_str(), stderr);
   if (!settings.run) return settings.exitCode;
+  if (settings.pageCommand.kind != PageCommand::Kind::None) return RunPageCommand(settings.pageCommand);
   return WinMain(ProgramInstance, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -85,6 +85,11 @@ void MainWindowHandler::OnKeyDown(HWND window, UINT virtualKey) {
     return;
   }
   if (screenState != ScreenStickers) return;
+  if ((virtualKey == 'Z' || virtualKey == 'Y') && GetKeyState(VK_CONTROL) < 0) {
+    const bool redo = virtualKey == 'Y' || GetKeyState(VK_SHIFT) < 0;
+    PostMessageA(window, WM_COMMAND, redo ? IDM_REDO : IDM_UNDO, 0);
+    return;
+  }
   switch (virtualKey) {
     case VK_PRIOR:
     case VK_UP:

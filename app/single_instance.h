@@ -17,10 +17,19 @@ class HandleOwner {
   HANDLE m_handle{nullptr};
 };
 
+// The names every build of the album shares to find the others.
+inline constexpr char AlbumClassName[] = "GumleafClass5";
+inline constexpr char AlbumInstanceName[] = "S-5f0c2a7e-93d1-4b6a-8e24-c1d7a9b30f58";
+static_assert(sizeof(AlbumInstanceName) - 1 == 38);
+
 class SingleInstanceGuard : public HandleOwner {
  public:
-  // 1 when this is the only instance, 0 when another one runs.
+  // 1 when this is the only instance, 0 when another one runs; that one is
+  // then brought to the front.
   int Check(const char* className, const char* instanceName);
+  // 1 when no instance runs, and none can start while this guard lives; 0
+  // when one runs, which is left as it is.
+  int Claim(const char* className, const char* instanceName);
   HANDLE GetHandle() const { return m_handle; }
 };
 

@@ -17,10 +17,6 @@
 
 namespace {
 
-// The same in every build that must find the others.
-constexpr char InstanceName[] = "S-5f0c2a7e-93d1-4b6a-8e24-c1d7a9b30f58";
-static_assert(sizeof(InstanceName) - 1 == 38);
-constexpr char ClassName[] = "GumleafClass5";
 constexpr int IconId = 100;
 // Tried out in a window, the album has the desktop's frame to move and close it by.
 constexpr DWORD WindowedStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -47,10 +43,10 @@ WPARAM RunMessageLoop() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-  if (!instanceGuard.Check(ClassName, InstanceName)) return 0;
+  if (!instanceGuard.Check(AlbumClassName, AlbumInstanceName)) return 0;
   UseGamePads(albumSettings.gamePads);
 
-  auto* application = new CApplication(MainWindowProc, ClassName, "Gumleaf 5", instance, showCommand, IconId,
+  auto* application = new CApplication(MainWindowProc, AlbumClassName, "Gumleaf 5", instance, showCommand, IconId,
                                         IconId, ScreenWidth, ScreenHeight,
                                         albumSettings.window == WindowMode::Windowed ? WindowedStyle : WS_POPUP);
   theApplication = application;

@@ -109,10 +109,19 @@ void CAnimView::ReleaseMouse() {
 
 void CAnimView::EndDrag(HWND page) {
   if (!m_dragging) return;
+  DropDraggedSticker(page);
+  ChangeDone(SoundStick);
+}
+
+void CAnimView::DropDraggedSticker(HWND page) {
   const int32_t wasNew = dragHidden;
   LetGoOfDraggedSticker();
   PlayEffect(page, SoundStick);
   if (wasNew) ShowFirstUseHelp(page, ShowMoveHelp, "MoveStkrDialogBkg");
+}
+
+void CAnimView::ChangeDone(int sound) {
+  if (m_document) m_document->ChangeDone(sound);
 }
 
 void CAnimView::LetGoOfDraggedSticker() {
@@ -136,6 +145,7 @@ int CAnimView::RemoveAt(HWND page, int x, int y) {
   MarkDirty(sticker);
   DeleteSticker(sticker);
   PlayEffect(page, SoundRemove);
+  ChangeDone(SoundRemove);
   return 1;
 }
 
@@ -145,6 +155,7 @@ int CAnimView::FlipAt(HWND page, int x, int y) {
   MarkDirty(sticker);
   sticker->ToggleFlip();
   PlayEffect(page, SoundFlip);
+  ChangeDone(SoundFlip);
   return 1;
 }
 
@@ -157,6 +168,7 @@ void CAnimView::ClearAll() {
     MarkDirty(sticker);
     DeleteSticker(sticker);
   }
+  ChangeDone(SoundClear);
 }
 
 void CAnimView::OnLButtonDown(HWND page, UINT, int x, int y) {
@@ -190,13 +202,14 @@ void CAnimView::OnRButtonDown(HWND page, UINT keys, int x, int y) {
   WriteLog("CAnimView::OnRButtonDown");
   if (m_dragging) {
     if (keys & MK_LBUTTON) return;
-    // A new sticker is dropped and taken away again.
-    EndDrag(page);
+    // A new sticker is dropped and taken away again: one change, or none.
+    DropDraggedSticker(page);
     CSprite* top = m_document ? m_document->GetSprites().HitTest(x, y) : nullptr;
     if (top) {
       MarkDirty(top);
       DeleteSticker(top);
     }
+    ChangeDone(SoundRemove);
     SetCursorMode(CursorArrow);
     stickerScreen.DeselectSticker();
     return;
@@ -215,6 +228,7 @@ void CAnimView::OnRButtonDown(HWND page, UINT keys, int x, int y) {
   sticker->ToggleFlip();
   SetCursorMode(CursorHand);
   PlayEffect(page, SoundFlip);
+  ChangeDone(SoundFlip);
 }
 
 void CAnimView::OnMouseMove(HWND page, UINT, int x, int y) {

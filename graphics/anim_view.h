@@ -26,7 +26,8 @@ class CAnimView : public COffScreenBufferView {
   void OnLButtonUp(HWND page, UINT keys, int x, int y);
   // Right after the document made the new sticker at the pointer.
   void StartNewStickerDrag(HWND page, int x, int y, CSprite* sticker);
-  // Drops the dragged sticker where it is, as the child's click does.
+  // Drops the dragged sticker where it is, as the child's click does: a
+  // change to the page the child can take back.
   void EndDrag(HWND page);
   // Lets go of the dragged sticker without a drop: its sprite is about to be
   // destroyed, and no pointer to it may outlive that.
@@ -34,6 +35,7 @@ class CAnimView : public COffScreenBufferView {
   int RemoveAt(HWND page, int x, int y);
   int FlipAt(HWND page, int x, int y);
   void DeleteSticker(CSprite* sticker);
+  // Every sprite goes, a change the child can take back.
   void ClearAll();
 
   // Fits the back buffer to a new background and marks the whole page dirty.
@@ -51,6 +53,10 @@ class CAnimView : public COffScreenBufferView {
   void CentreOnPointer(CSprite* sticker, int x, int y);
   void ReleaseMouse();
   void MarkDirty(CSprite* sticker);
+  // The drop of EndDrag, without telling the document of the change.
+  void DropDraggedSticker(HWND page);
+  // Tells the document of a change the child made to the page, and its sound.
+  void ChangeDone(int sound);
 
   CAnimDoc* m_document{nullptr};
   int32_t m_dragging{0};

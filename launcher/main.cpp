@@ -30,9 +30,15 @@ std::string Resolved(const std::string& path) {
   return realpath(path.c_str(), resolved) ? std::string{resolved} : path;
 }
 
+// A --version followed by a time names a page's version (--restore-page N
+// --version TIME), which needs the folder as any other command.
 bool OnlyAsksForAnswers(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) return true;
+    if (std::strcmp(argv[i], "--version") != 0) continue;
+    if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) ++i;
+    else return true;
+  }
   return false;
 }
 

@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pages/anim_doc.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 #include "graphics/anim_view.h"
 #include "graphics/cell_sprite.h"
 #include "pages/binary_out_file.h"
 #include "pages/file_manager.h"
 #include "pages/page_counter.h"
+#include "pages/page_versions.h"
 #include "pages/rescue_place.h"
 #include "pages/sprite.h"
 #include "settings/file_catalogue.h"
@@ -106,7 +110,12 @@ void CAnimDoc::LoadPage() {
   } else {
     m_unsaved.MarkReadable(page);
   }
+  PageShown();
+}
+
+void CAnimDoc::PageShown() {
   m_shownAsLoaded = StickerRecords();
+  m_history.Shown(currentPage.GetIndex(), m_shownAsLoaded);
 }
 
 int CAnimDoc::SavePage() {
@@ -129,8 +138,11 @@ int CAnimDoc::SaveRecords(int page, const std::vector<StickerRecord>& stickers) 
     }
     WriteLog("CAnimDoc: the file of page %d can be read now; the page's stickers go on top of its %d", page,
              static_cast<int>(onDisk.size()));
-    saved = WriteRecords(path, MergeOnTop(std::move(onDisk), stickers, MostStickersOnPage));
+    const std::vector<StickerRecord> merged = MergeOnTop(std::move(onDisk), stickers, MostStickersOnPage);
+    KeepVersion(page, merged);
+    saved = WriteRecords(path, merged);
   } else {
+    KeepVersion(page, stickers);
     saved = WriteRecords(path, stickers);
   }
   if (!saved) return 0;
@@ -253,7 +265,9 @@ void CAnimDoc::BringBackRescuedPage(int page) {
                    page, WholePath(rescued).c_str(), WholePath(ToHostPath(path)).c_str());
       continue;
     }
-    if (!WriteRecords(path, MergeOnTop(std::move(onDisk), kept, MostStickersOnPage))) {
+    const std::vector<StickerRecord> merged = MergeOnTop(std::move(onDisk), kept, MostStickersOnPage);
+    KeepVersion(page, merged);
+    if (!WriteRecords(path, merged)) {
       WriteLog("CAnimDoc: page %d can't be put back from %s yet (%s)", page, rescued.c_str(), m_writeFailure.c_str());
       continue;
     }
@@ -280,8 +294,120 @@ void CAnimDoc::TurnPage(int direction) {
   SetUpPage(m_window, PageBackgroundFiles[currentPage.GetIndex()], CornerPieces);
   if (const std::vector<StickerRecord>* kept = m_unsaved.Find(currentPage.GetIndex())) {
     for (const StickerRecord& record : *kept) RestoreSticker(record);
-    m_shownAsLoaded = StickerRecords();
+    PageShown();
   } else {
     LoadPage();
   }
+}
+
+void CAnimDoc::ChangeDone(int sound) { m_history.Changed(currentPage.GetIndex(), StickerRecords(), sound); }
+
+std::optional<int> CAnimDoc::UndoChange() {
+  std::optional<CPageHistory::Change> change = m_history.Undo(currentPage.GetIndex());
+  if (!change) return std::nullopt;
+  ShowRecords(change->stickers);
+  return change->sound;
+}
+
+std::optional<int> CAnimDoc::RedoChange() {
+  std::optional<CPageHistory::Change> change = m_history.Redo(currentPage.GetIndex());
+  if (!change) return std::nullopt;
+  ShowRecords(change->stickers);
+  return change->sound;
+}
+
+// The stickers go and come back in the records' order, bottom-most first, so
+// each lands on top of the ones before it; the depths a removal left are then
+// given back as they were.
+void CAnimDoc::ShowRecords(const std::vector<StickerRecord>& records) {
+  if (GetView()) GetView()->LetGoOfDraggedSticker();
+  CSpriteList& sprites = GetSprites();
+  std::vector<CSprite*> shown;
+  for (CSprite* s = sprites.GetLast(); s; s = sprites.GetPrev())
+    if (s->GetDepth() >= TopStickerDepth) shown.push_back(s);
+  for (CSprite* s : shown) {
+    RECT bounds;
+    s->GetBounds(&bounds);
+    s->Invalidate(bounds);
+    delete sprites.Remove(s);
+  }
+  std::vector<std::pair<CSprite*, int>> restored;
+  for (const StickerRecord& record : records)
+    if (CSprite* s = RestoreSticker(record)) restored.emplace_back(s, record.depth);
+  for (auto [sticker, depth] : restored) sticker->SetDepthQuiet(depth);
+}
+
+int CAnimDoc::KeepVersion(int page, const std::vector<StickerRecord>& next) {
+  std::vector<StickerRecord> now;
+  bool unreadable = false;
+  if (!ReadSaveFile(SaveFilePath(page), now, unreadable) || unreadable || now == next) return 1;
+  const CPageVersions versions{SaveFolder(), page};
+  std::string problem;
+  const std::string path = versions.NewVersionPath(std::time(nullptr), problem);
+  const std::string saveFailure = m_writeFailure;
+  if (path.empty() || !WriteRecords(path, now)) {
+    WriteLog("CAnimDoc: the version page %d had can't be kept in %s (%s)", page, versions.Folder().c_str(),
+             path.empty() ? problem.c_str() : m_writeFailure.c_str());
+    m_writeFailure = saveFailure;
+    return 0;
+  }
+  versions.RemoveOldest();
+  WriteLog("CAnimDoc: the version page %d had is kept in %s", page, path.c_str());
+  return 1;
+}
+
+std::vector<CAnimDoc::KeptVersion> CAnimDoc::PageVersions(int page) {
+  std::vector<KeptVersion> kept;
+  for (const PageVersion& version : CPageVersions{SaveFolder(), page}.List()) {
+    std::vector<StickerRecord> records;
+    bool unreadable = false;
+    const bool read = ReadSaveFile(version.path, records, unreadable) && !unreadable;
+    kept.push_back({version.name, read ? static_cast<int>(records.size()) : -1});
+  }
+  return kept;
+}
+
+CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& name) {
+  Restored restored{false, false, {}, 0, false, {}};
+  const std::vector<PageVersion> versions = CPageVersions{SaveFolder(), page}.List();
+  auto chosen = versions.begin();
+  if (!name.empty())
+    chosen = std::find_if(versions.begin(), versions.end(), [&](const PageVersion& v) { return v.name == name; });
+  if (chosen == versions.end()) {
+    restored.badName = !name.empty();
+    restored.problem = name.empty() ? "page " + std::to_string(page) + " has no earlier versions"
+                                    : "page " + std::to_string(page) + " has no version \"" + name + "\"";
+    return restored;
+  }
+  restored.version = chosen->name;
+  std::vector<StickerRecord> records;
+  bool unreadable = false;
+  if (!ReadSaveFile(chosen->path, records, unreadable) || unreadable) {
+    restored.problem = "the version \"" + WholePath(chosen->path) + "\" can't be read";
+    return restored;
+  }
+  restored.stickers = static_cast<int>(records.size());
+  const std::string path = SaveFilePath(page);
+  const std::string shownPath = WholePath(ToHostPath(path));
+  std::vector<StickerRecord> now;
+  ReadSaveFile(path, now, unreadable);
+  if (unreadable) {
+    restored.problem = "the page file \"" + shownPath + "\" is there but can't be read, and is not replaced";
+    return restored;
+  }
+  if (now == records) {
+    restored.done = restored.unchanged = true;
+    return restored;
+  }
+  if (!KeepVersion(page, records)) {
+    restored.problem = "the page as it is can't be kept as a version in \"" +
+                       WholePath(CPageVersions{SaveFolder(), page}.Folder()) + "\", so it is not replaced";
+    return restored;
+  }
+  if (!WriteRecords(path, records)) {
+    restored.problem = "the page file \"" + shownPath + "\" can't be written (" + m_writeFailure + ")";
+    return restored;
+  }
+  restored.done = true;
+  return restored;
 }

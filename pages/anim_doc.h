@@ -6,11 +6,13 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pages/anim_doc_base.h"
 #include "pages/corner_pieces.h"
+#include "pages/page_history.h"
 #include "pages/unsaved_pages.h"
 
 class CBinaryOutFile;
@@ -43,6 +45,37 @@ class CAnimDoc : public CAnimDocBase {
   // the child comes back, saved again at every turn, and a copy of it goes to
   // a rescue folder (see rescue_place.h) until a save works.
   void TurnPage(int direction);
+  // Saves the shown page when it changed since it was loaded or saved, as a
+  // turn does, without setting it up again.
+  void SaveShownPage();
+
+  // After each change the child made to the shown page, with the sound it
+  // made: the step that undoes it.
+  void ChangeDone(int sound);
+  // Shows the page as it was before its latest change (after the change
+  // undone last); the sound of that change, or nothing when there is no step.
+  std::optional<int> UndoChange();
+  std::optional<int> RedoChange();
+
+  // An earlier version of a page file (see page_versions.h) and its stickers;
+  // `stickers` is negative when its file can't be read.
+  struct KeptVersion {
+    std::string name;
+    int stickers;
+  };
+  // The page's kept versions, newest first.
+  std::vector<KeptVersion> PageVersions(int page);
+  struct Restored {
+    bool done;
+    bool badName;          // no version has the name asked for
+    std::string version;   // the one put back
+    int stickers;
+    bool unchanged;        // the page file held that version already
+    std::string problem;   // why it was not, in the system's words
+  };
+  // Puts the version `name` (the newest when empty) back in the page file,
+  // after the page file itself became a version.
+  Restored RestorePageVersion(int page, const std::string& name);
 
   int ReadSprites(const std::string& path);
   int WriteSprites(const std::string& path);
@@ -78,7 +111,6 @@ class CAnimDoc : public CAnimDocBase {
   // 1 when the page file now holds the stickers (on top of those of a file
   // that could not be read before); its rescued copies then go.
   int SaveRecords(int page, const std::vector<StickerRecord>& stickers);
-  void SaveShownPage();
   // Every page kept in memory but `skipped`.
   void SaveKeptPages(int skipped);
   void KeepUnsaved(int page, std::vector<StickerRecord> stickers);
@@ -86,6 +118,14 @@ class CAnimDoc : public CAnimDocBase {
   std::string RescuePage(int page, const std::vector<StickerRecord>& stickers);
   void RemoveRescuedCopies(int page, const std::string& except = {});
   void BringBackRescuedPage(int page);
+  // Writes the page file as it is now into the page's versions, when it is
+  // there, can be read and holds other stickers than `next`. 1 when it is
+  // kept or needs no keeping.
+  int KeepVersion(int page, const std::vector<StickerRecord>& next);
+  // The page file's records now go to the view and the history.
+  void PageShown();
+  // Replaces the shown page's stickers with those of the records, depths included.
+  void ShowRecords(const std::vector<StickerRecord>& records);
 
   // The main window, as given to SetUpPage; the page turn sets up with it again.
   HWND m_window{nullptr};
@@ -99,4 +139,5 @@ class CAnimDoc : public CAnimDocBase {
   std::vector<StickerRecord> m_shownAsLoaded;
   // Where each page's latest rescued copy was told to be, so that it is told once.
   std::map<int, std::string> m_toldRescues;
+  CPageHistory m_history;
 };

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/win32.h"
+#include "settings/file_catalogue.h"
 
 AlbumSettings albumSettings;
 
@@ -34,6 +36,15 @@ constexpr char HelpText[] =
     "  --pad          a game pad moves the pointer and presses (the default)\n"
     "  --help         show this help and end\n"
     "  --version      show the version and end\n"
+    "\n"
+    "A parent's commands, while the album is not running:\n"
+    "  --page-history N             list the kept earlier versions of page N\n"
+    "                               (1 to 8), newest first\n"
+    "  --restore-page N             bring back page N as it was before its\n"
+    "                               newest change (the page as it is is kept too)\n"
+    "  --restore-page N --version TIME\n"
+    "                               bring back the version of that time, as\n"
+    "                               --page-history names it\n"
     "\n"
     "The same settings, one a line without the dashes, may stand in\n"
     "/etc/gumleaf5.conf for every user and in $XDG_CONFIG_HOME/gumleaf5.conf\n"
@@ -94,7 +105,7 @@ std::string Printable(std::string_view text) {
 }
 
 SettingsOutcome Failure(std::string error) {
-  return SettingsOutcome{false, 2, {}, std::string{ProgramName} + ": " + std::move(error) + "\n"};
+  return SettingsOutcome{false, 2, {}, std::string{ProgramName} + ": " + std::move(error) + "\n", {}};
 }
 
 // The file's bytes, at most one more than LongestFile. The layer opens only
@@ -180,17 +191,76 @@ bool ApplySetting(AlbumSettings& settings, std::string_view name) {
   return true;
 }
 
+namespace {
+
+bool TakesValue(const std::vector<std::string>& arguments, size_t i) {
+  return i + 1 < arguments.size() && !arguments[i + 1].starts_with("--");
+}
+
+// The page of "--page-history N" or "--restore-page N"; 0 when N is no page.
+int PageNumber(const std::string& text) {
+  if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const int page = std::stoi(text);
+  return page >= PageSaveFiles.FirstNumber() && page < PageSaveFiles.FirstNumber() + NumberOfPages ? page : 0;
+}
+
+// A version's name is the time it was kept, as --page-history lists it.
+bool LooksLikeVersionName(const std::string& text) {
+  return !text.empty() && text.size() <= 32 && text.find_first_not_of("0123456789T-") == std::string::npos;
+}
+
+// Reads --page-history, --restore-page and --version TIME at `i`; false when
+// the argument is none of them.
+bool ReadPageCommand(const std::vector<std::string>& arguments, size_t& i, PageCommand& command,
+                     SettingsOutcome& outcome) {
+  const std::string& argument = arguments[i];
+  const bool history = argument == "--page-history";
+  if (history || argument == "--restore-page") {
+    const int page = TakesValue(arguments, i) ? PageNumber(arguments[i + 1]) : 0;
+    if (page == 0) {
+      outcome = Failure(argument + " needs a page number from 1 to " + std::to_string(NumberOfPages));
+    } else if (command.kind != PageCommand::Kind::None) {
+      outcome = Failure("--page-history and --restore-page go one at a time");
+    } else {
+      command.kind = history ? PageCommand::Kind::ListVersions : PageCommand::Kind::Restore;
+      command.page = page;
+    }
+    ++i;
+    return true;
+  }
+  if (argument == "--version" && TakesValue(arguments, i)) {
+    if (!LooksLikeVersionName(arguments[i + 1]))
+      outcome = Failure("no version is named \"" + Printable(arguments[i + 1]) +
+                        "\"; --page-history lists the names");
+    else
+      command.version = arguments[i + 1];
+    ++i;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 SettingsOutcome ReadSettings(const std::vector<std::string>& files, const std::vector<std::string>& arguments,
                              AlbumSettings& settings) {
-  // --help and --version answer without looking at anything else.
-  for (const std::string& argument : arguments) {
-    if (argument == "--help") return SettingsOutcome{false, 0, HelpText, {}};
-    if (argument == "--version") return SettingsOutcome{false, 0, "Gumleaf 5 " GUMLEAF_VERSION "\n", {}};
+  // --help and --version answer without looking at anything else; a
+  // --version followed by a time names a page's version instead.
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    if (arguments[i] == "--help") return SettingsOutcome{false, 0, HelpText, {}, {}};
+    if (arguments[i] == "--version" && TakesValue(arguments, i)) ++i;
+    else if (arguments[i] == "--version") return SettingsOutcome{false, 0, "Gumleaf 5 " GUMLEAF_VERSION "\n", {}, {}};
   }
   SettingsOutcome outcome;
   for (const std::string& file : files)
     if (!ApplyFile(file, settings, outcome)) return outcome;
-  for (const std::string& argument : arguments) {
+  PageCommand command;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (ReadPageCommand(arguments, i, command, outcome)) {
+      if (!outcome.run) return outcome;
+      continue;
+    }
     const std::string_view name = std::string_view{argument}.substr(argument.starts_with("--") ? 2 : 0);
     if (!argument.starts_with("--") || !ApplySetting(settings, name)) {
       SettingsOutcome failure = Failure("unknown option \"" + Printable(argument) + "\"");
@@ -198,6 +268,9 @@ SettingsOutcome ReadSettings(const std::vector<std::string>& files, const std::v
       return failure;
     }
   }
+  if (!command.version.empty() && command.kind != PageCommand::Kind::Restore)
+    return Failure("--version TIME goes with --restore-page N");
+  outcome.pageCommand = std::move(command);
   return outcome;
 }
 

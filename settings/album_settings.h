@@ -27,13 +27,24 @@ extern AlbumSettings albumSettings;
 // is no such setting.
 bool ApplySetting(AlbumSettings& settings, std::string_view name);
 
-// What the entry does after reading the settings: run the album, or print
-// `output` (the help, the version) or `error` and end with `exitCode`.
+// A parent's command on a page's kept versions, run instead of the album:
+// --page-history N lists them, --restore-page N [--version TIME] brings one back.
+struct PageCommand {
+  enum class Kind { None, ListVersions, Restore };
+  Kind kind{Kind::None};
+  int page{0};
+  std::string version;  // empty: the version before the newest change
+};
+
+// What the entry does after reading the settings: run the album (or the
+// page command), or print `output` (the help, the version) or `error` and
+// end with `exitCode`.
 struct SettingsOutcome {
   bool run{true};
   int exitCode{0};
   std::string output;
   std::string error;
+  PageCommand pageCommand;
 };
 
 // Applies the settings files in order (a missing file is skipped), then the

@@ -104,9 +104,12 @@ TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   Quit(*run);
 
   const bool cleared = std::string{row.key} == "c";
-  // A page as empty as it was loaded is not saved: no file where there was none.
-  const std::vector<uint8_t> emptied = row.holding ? PageFile({}) : std::vector<uint8_t>{};
-  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? emptied : PageWithTheDogHeld());
+  // The clear saves the page with the dog first, so that it is kept as the
+  // page's version before the clear.
+  EXPECT_EQ(directory.Read("save5/page01.sav"), cleared ? PageFile({}) : PageWithTheDogHeld());
+  if (cleared) {
+    EXPECT_TRUE(directory.Exists("save5/history/page01")) << "the page before the clear was not kept";
+  }
   if (row.pageAfter) {
     char turnedTo[32];
     std::snprintf(turnedTo, sizeof turnedTo, "save5/page%02d.sav", row.pageAfter);

@@ -168,6 +168,45 @@ TEST_F(AlbumSettingsTest, HelpAndVersionAnswerEvenBesideBadInput) {
   }
 }
 
+TEST_F(AlbumSettingsTest, PageCommandsAreReadWithTheirPageAndVersion) {
+  using Kind = PageCommand::Kind;
+  struct PageCase {
+    std::vector<std::string> arguments;
+    Kind kind;
+    int page;
+    const char* version;
+    const char* error;  // empty when the command is read
+  };
+  const PageCase cases[] = {
+      {{"--page-history", "3"}, Kind::ListVersions, 3, "", ""},
+      {{"--windowed", "--restore-page", "1"}, Kind::Restore, 1, "", ""},
+      {{"--restore-page", "8", "--version", "20270103T105038-2"}, Kind::Restore, 8, "20270103T105038-2", ""},
+      {{"--version", "20270103T105038", "--restore-page", "2"}, Kind::Restore, 2, "20270103T105038", ""},
+      {{"--restore-page"}, Kind::None, 0, "", "gumleaf5: --restore-page needs a page number from 1 to 8\n"},
+      {{"--page-history", "9"}, Kind::None, 0, "", "gumleaf5: --page-history needs a page number from 1 to 8\n"},
+      {{"--restore-page", "--nosound"}, Kind::None, 0, "", "gumleaf5: --restore-page needs a page number from 1 to 8\n"},
+      {{"--page-history", "1", "--restore-page", "1"}, Kind::None, 0, "",
+       "gumleaf5: --page-history and --restore-page go one at a time\n"},
+      {{"--restore-page", "1", "--version", "../page02"}, Kind::None, 0, "",
+       "gumleaf5: no version is named \"../page02\"; --page-history lists the names\n"},
+      {{"--page-history", "1", "--version", "20270103T105038"}, Kind::None, 0, "",
+       "gumleaf5: --version TIME goes with --restore-page N\n"},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+    AlbumSettings settings;
+    const SettingsOutcome outcome = ReadSettings({}, c.arguments, settings);
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(outcome.run, std::string{c.error}.empty());
+    EXPECT_EQ(outcome.exitCode, std::string{c.error}.empty() ? 0 : 2);
+    EXPECT_EQ(outcome.pageCommand.kind, c.kind);
+    EXPECT_EQ(outcome.pageCommand.page, c.page);
+    EXPECT_EQ(outcome.pageCommand.version, c.version);
+  }
+  AlbumSettings settings;
+  EXPECT_EQ(ReadSettings({}, {"--version"}, settings).output.rfind("Gumleaf 5 ", 0), 0u) << "--version alone";
+}
+
 TEST(SettingsFilePathsTest, SystemFileThenTheUsersFromTheEnvironment) {
   struct Case {
     const char* system;
