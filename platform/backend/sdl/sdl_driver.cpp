@@ -4,6 +4,7 @@
 #include "platform/backend/sdl/sdl_driver.h"
 
 #include <cstddef>
+#include <cstring>
 
 #include "platform/backend/sdl/sdl_video_start.h"
 #include "platform/backend/sdl/x11_window_manager.h"
@@ -18,7 +19,6 @@ SdlDriver::~SdlDriver() {
 
 bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   if (m_window) return true;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The driver leaves full screen itself when the focus goes (see OnFocusChanged).
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -26,6 +26,9 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (!StartSdlVideo(problem)) return false;
   m_initialised = true;
+  // X11 has a window surface of its own in shared memory; Wayland has none,
+  // and SDL gives it one (through a renderer's texture) only where allowed.
+  if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_wakeEvent = SDL_RegisterEvents(1);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
   m_width = width;
@@ -37,6 +40,8 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
     return false;
   }
   SDL_StopTextInput();
+  m_warpsReachSystem = WarpsReachSystemPointer();
+  m_pointer.SetWarpsReachSystem(m_warpsReachSystem);
   m_connection.Attach(m_window);
   UpdateScale();
   return true;
@@ -146,49 +151,54 @@ bool SdlDriver::IsFullscreen() const {
 bool SdlDriver::SwitchFullscreen(bool fullscreen) {
   if (fullscreen == IsFullscreen()) return true;
   bool ok = fullscreen ? EnterFullscreen() : LeaveFullscreen();
-  KeepSettling();  // a mode change holds SDL's next focus change back
+  KeepSettling();  // window managers move the focus about while a window goes full screen
   UpdateScale();
   OnWindowPlaced();
   return ok;
 }
 
-// A full-screen window gives the display its own mode back and goes to the
-// task bar while another application has the focus, as full-screen programs
-// do. SDL would do it too, but then it comes back to full screen inside
-// restoring the window, before the focus reaches us, and waits there for
-// the window manager; so the driver does it, and comes back once the layer
-// has heard of the focus.
+// A full-screen window goes to the task bar while another application has
+// the focus, as full-screen programs do, and comes back to full screen with
+// the focus. SDL would do it too, but then it comes back to full screen
+// inside restoring the window, before the focus reaches us, and waits there
+// for the window manager; so the driver does it, after the layer has heard
+// of the change: leaving full screen waits for the window manager too, and
+// the application hears of the loss at once.
 void SdlDriver::OnFocusChanged(bool focused) {
   if (!focused && IsFullscreen()) {
-    SwitchFullscreen(false);
-    SDL_MinimizeWindow(m_window);
+    m_leaveNow = true;
     m_backToFullscreen = true;
+    m_comeBackNow = false;
   } else if (focused && m_backToFullscreen) {
+    m_leaveNow = false;
     m_comeBackNow = true;
   }
 }
 
-void SdlDriver::ComeBackToFullscreen() {
+void SdlDriver::CarryOutFocusChange() {
+  if (m_leaveNow) {
+    m_leaveNow = false;
+    SwitchFullscreen(false);
+    SDL_MinimizeWindow(m_window);
+  }
   if (!m_comeBackNow) return;
   m_comeBackNow = false;
   if (m_backToFullscreen) SwitchFullscreen(true);
   m_backToFullscreen = false;
 }
 
-// The display mode nearest to the picture's size (a real mode switch where the
-// display has one), covered by the window before asking for full screen: without
-// a window manager nobody else would move or resize it.
+// Full screen is the desktop's own mode: the display is never switched (a
+// killed program leaves the desktop as it was, and no other window moves),
+// and the picture is scaled into the window with its proportions kept. The
+// window covers the display before asking: without a window manager nobody
+// else would move or resize it.
 bool SdlDriver::EnterFullscreen() {
   SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
   int display = std::max(0, SDL_GetWindowDisplayIndex(m_window));
-  SDL_DisplayMode wanted{SDL_PIXELFORMAT_UNKNOWN, m_width, m_height, 0, nullptr};
-  SDL_DisplayMode mode{};
   SDL_Rect bounds{};
-  if (!SDL_GetClosestDisplayMode(display, &wanted, &mode) && SDL_GetDesktopDisplayMode(display, &mode) != 0) return false;
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
-  SDL_SetWindowDisplayMode(m_window, &mode);
-  PlaceWindow(bounds.x, bounds.y, mode.w, mode.h);
-  if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) == 0) return true;
+  PlaceWindow(bounds.x, bounds.y, bounds.w, bounds.h);
+  if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
   PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
   return false;
 }

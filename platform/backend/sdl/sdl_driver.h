@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/pointer_state.h"
 #include "platform/backend/sdl/display_connection.h"
 
 namespace platform::backend {
@@ -74,7 +75,7 @@ class SdlDriver final : public Driver {
   // Window and display (sdl_driver.cpp).
   bool SwitchFullscreen(bool fullscreen);
   void OnFocusChanged(bool focused);
-  void ComeBackToFullscreen();
+  void CarryOutFocusChange();
   bool EnterFullscreen();
   bool LeaveFullscreen();
   void PlaceWindow(int x, int y, int width, int height);
@@ -96,9 +97,12 @@ class SdlDriver final : public Driver {
   int SettlingStep(int remaining) const;
   bool SettledFocus(Event& event);
   bool ReportFocus(bool focused, Event& event);
+  bool TakeWarpedMove(Event& event);
   bool Convert(const SDL_Event& e, Event& event);
 
   // Pointer (sdl_pointer.cpp).
+  bool WarpsReachSystemPointer() const;
+  void WarpSystemPointer(POINT at);
   void ApplyConfinement();
   void OnWindowPlaced();
   void MapPointer(int windowX, int windowY, Event& event);
@@ -110,6 +114,7 @@ class SdlDriver final : public Driver {
   Uint32 m_settlingUntil{0};  // SDL ticks; 0 while nothing settles
   std::optional<bool> m_windowSystemFocus;  // as the last focus change of the window system left it
   std::optional<bool> m_reportedFocus;      // as the last FocusGained or FocusLost said
+  bool m_leaveNow{false};          // the focus went from full screen and the layer has heard of it
   bool m_backToFullscreen{false};  // left full screen when the focus went
   bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
   int m_width{0};
@@ -118,9 +123,9 @@ class SdlDriver final : public Driver {
   bool m_needsBars{true};
   SurfacePtr m_scaled;  // the picture at the view's size, when that differs
   std::vector<int> m_sourceColumn;  // picture column of each column of m_scaled
-  std::optional<RECT> m_confinement;
-  POINT m_pointer{0, 0};  // where the last mouse event was, on the picture
-  bool m_pointerKnown{false};
+  PointerState m_pointer;
+  bool m_warpsReachSystem{true};
+  std::optional<POINT> m_warpedMove;  // a warp the system did not carry out, to be handed out as a move
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};

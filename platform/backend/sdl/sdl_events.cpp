@@ -76,8 +76,9 @@ constexpr int kSettlingStepMs = 20;
 }  // namespace
 
 bool SdlDriver::PollEvent(Event& event) {
-  ComeBackToFullscreen();
+  CarryOutFocusChange();
   if (!m_window) return false;
+  if (TakeWarpedMove(event)) return true;
   // While a focus change settles, SDL hands it out only from a pump.
   if (m_settlingUntil || m_connection.HasSomethingToRead()) {
     SDL_Event e;
@@ -90,7 +91,8 @@ bool SdlDriver::PollEvent(Event& event) {
 
 bool SdlDriver::WaitEvent(Event& event, int timeoutMs) {
   if (!m_window) return false;
-  ComeBackToFullscreen();
+  CarryOutFocusChange();
+  if (TakeWarpedMove(event)) return true;
   Uint32 start = SDL_GetTicks();
   for (;;) {
     if (SettledFocus(event)) return true;
@@ -138,6 +140,18 @@ bool SdlDriver::ReportFocus(bool focused, Event& event) {
   m_reportedFocus = focused;
   OnFocusChanged(focused);
   event.type = focused ? EventType::FocusGained : EventType::FocusLost;
+  return true;
+}
+
+// The move a warp the system did not carry out would have made.
+bool SdlDriver::TakeWarpedMove(Event& event) {
+  if (!m_warpedMove) return false;
+  event = Event{};
+  event.type = EventType::MouseMove;
+  event.x = m_warpedMove->x;
+  event.y = m_warpedMove->y;
+  event.modifiers = ModifiersOf(SDL_GetModState());
+  m_warpedMove.reset();
   return true;
 }
 

@@ -1,8 +1,11 @@
 // The pointer: cursor shapes, warping, confinement and capture, and mouse
-// positions mapped from the window to the picture it shows.
+// positions mapped from the window to the picture it shows. Where the pointer
+// is delivered is the pointer state's to say (platform/backend/sdl/pointer_state.h).
 #include <algorithm>
+#include <cstring>
 
 #include "platform/backend/sdl/sdl_driver.h"
+#include "platform/backend/sdl/x11_window_manager.h"
 
 namespace platform::backend {
 
@@ -45,32 +48,51 @@ void SdlDriver::SetCursor(NativeCursor* cursor) {
   }
 }
 
+// Where the system carries a warp out, its own motion event follows; where
+// it does not, the driver hands out the move itself.
 void SdlDriver::WarpMouse(int x, int y) {
   if (!m_window) return;
-  // SDL does not warp a pointer held by pointer barriers: lift them meanwhile.
-  if (m_confinement) SDL_SetWindowMouseRect(m_window, nullptr);
-  SDL_WarpMouseInWindow(m_window, m_view.x + ToView(x, m_width, m_view.w), m_view.y + ToView(y, m_height, m_view.h));
-  if (m_confinement) ApplyConfinement();
+  POINT at = m_pointer.WarpTo(POINT{x, y});
+  if (m_warpsReachSystem)
+    WarpSystemPointer(at);
+  else
+    m_warpedMove = at;
 }
 
 void SdlDriver::ConfineMouse(const RECT* rect) {
-  m_confinement.reset();
-  if (rect) m_confinement = *rect;
+  m_pointer.Confine(rect);
   ApplyConfinement();
 }
 
 void SdlDriver::CaptureMouse(bool captured) {
+  m_pointer.SetCaptured(captured);
   if (m_initialised) SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+// X11 carries warps out; Xwayland and Wayland leave the compositor's pointer where it is.
+bool SdlDriver::WarpsReachSystemPointer() const {
+  const char* video = SDL_GetCurrentVideoDriver();
+  return video && !std::strcmp(video, "x11") && !x11::IsXwayland(m_window);
+}
+
+void SdlDriver::WarpSystemPointer(POINT at) {
+  // SDL does not warp a pointer held by pointer barriers: lift them meanwhile.
+  bool confined = m_pointer.Confinement().has_value();
+  if (confined) SDL_SetWindowMouseRect(m_window, nullptr);
+  SDL_WarpMouseInWindow(m_window, m_view.x + ToView(at.x, m_width, m_view.w),
+                        m_view.y + ToView(at.y, m_height, m_view.h));
+  if (confined) ApplyConfinement();
 }
 
 // The confinement is kept in picture coordinates and placed again whenever the view moves.
 void SdlDriver::ApplyConfinement() {
   if (!m_window) return;
-  if (!m_confinement) {
+  const std::optional<RECT>& confinement = m_pointer.Confinement();
+  if (!confinement) {
     SDL_SetWindowMouseRect(m_window, nullptr);
     return;
   }
-  const RECT& r = *m_confinement;
+  const RECT& r = *confinement;
   int left = ToView(r.left, m_width, m_view.w), top = ToView(r.top, m_height, m_view.h);
   SDL_Rect area{m_view.x + left, m_view.y + top, ToView(r.right, m_width, m_view.w) - left,
                 ToView(r.bottom, m_height, m_view.h) - top};
@@ -81,19 +103,18 @@ void SdlDriver::ApplyConfinement() {
 // place, and a confined pointer with it (pointer barriers stop a pointer
 // left outside them from ever coming in).
 void SdlDriver::OnWindowPlaced() {
-  if (!m_confinement || !m_pointerKnown) {
-    ApplyConfinement();
-    return;
-  }
-  const RECT& r = *m_confinement;
-  WarpMouse(std::clamp(m_pointer.x, r.left, r.right - 1), std::clamp(m_pointer.y, r.top, r.bottom - 1));
+  ApplyConfinement();
+  if (m_pointer.Confinement() && m_pointer.Known()) WarpMouse(m_pointer.Position().x, m_pointer.Position().y);
 }
 
+// A position the system reported, as the pointer state delivers it; where
+// the confinement pulled it in, the system pointer follows when it can.
 void SdlDriver::MapPointer(int windowX, int windowY, Event& event) {
-  event.x = ToPicture(windowX - m_view.x, m_width, m_view.w);
-  event.y = ToPicture(windowY - m_view.y, m_height, m_view.h);
-  m_pointer = POINT{event.x, event.y};
-  m_pointerKnown = true;
+  POINT system{ToPicture(windowX - m_view.x, m_width, m_view.w), ToPicture(windowY - m_view.y, m_height, m_view.h)};
+  POINT at = m_pointer.SystemPointerAt(system);
+  if (std::optional<POINT> behind = m_pointer.SystemPointerBehind()) WarpSystemPointer(*behind);
+  event.x = at.x;
+  event.y = at.y;
 }
 
 }  // namespace platform::backend

@@ -3,8 +3,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
+#include <cstring>
 #include <optional>
 
 namespace platform::backend::x11 {
@@ -166,6 +168,25 @@ bool CanBeSeen(SDL_Window* window) {
   if (!native) return true;
   XWindowAttributes attributes{};
   return XGetWindowAttributes(native->display, native->window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// Xwayland names its outputs XWAYLAND0, XWAYLAND1, ...
+bool IsXwayland(SDL_Window* window) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return false;
+  int eventBase = 0, errorBase = 0;
+  if (!XRRQueryExtension(native->display, &eventBase, &errorBase)) return false;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(native->display, DefaultRootWindow(native->display));
+  if (!resources) return false;
+  bool xwayland = false;
+  for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+    XRROutputInfo* output = XRRGetOutputInfo(native->display, resources, resources->outputs[i]);
+    if (!output) continue;
+    xwayland = output->name && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+    XRRFreeOutputInfo(output);
+  }
+  XRRFreeScreenResources(resources);
+  return xwayland;
 }
 
 }  // namespace platform::backend::x11

@@ -23,4 +23,7 @@ bool AskWindowManagerToActivate(SDL_Window* window);
 // X11, whether SDL counts it as shown and not minimised.
 bool CanBeSeen(SDL_Window* window);
 
+// Whether the window's X server is Xwayland. False outside X11.
+bool IsXwayland(SDL_Window* window);
+
 }  // namespace platform::backend::x11
