@@ -122,8 +122,12 @@ class UnderWindowManager : public ::testing::TestWithParam<ManagerAtSize> {
   // leaving and is heard again soon after it returns.
   void SwitchAwayAndBack(int turn) {
     const Clock::time_point away = Clock::now();
-    display->Run("xdotool windowactivate " + other);
-    const std::optional<Clock::time_point> left = focus->Left(albumWindow, away, std::chrono::seconds(2));
+    // mutter now and then turns an activation request down: asked again, it follows.
+    std::optional<Clock::time_point> left;
+    for (int ask = 0; ask < 3 && !left; ++ask) {
+      display->Run("xdotool windowactivate " + other);
+      left = focus->Left(albumWindow, away, std::chrono::milliseconds(700));
+    }
     ASSERT_TRUE(left) << "switch " << turn << ": the focus never left the album";
     // Quiet for 200 ms, or two seconds gone: the song stopped, or it did not.
     for (auto end = *left + std::chrono::seconds(2); Clock::now() < end; Pause(20))
