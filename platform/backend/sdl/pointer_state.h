@@ -7,10 +7,14 @@
 //
 // Where warps reach the system pointer (X11), a warp's target is simply the
 // next position the system reports. Where they do not (Xwayland, Wayland),
-// the system pointer stays where it was: the layer keeps the distance from
-// it to the warp's target and adds it to every later report, so that motion
-// goes on from the target, until nothing holds the pointer any more (no
-// confinement, no capture); from then on the delivered position is the
+// the system pointer stays where it was, and later reports come from there;
+// a program warps the pointer to hold it somewhere (back onto the page), so
+// the layer takes each warp as a bound on the axes it moved: beyond the
+// target, in the direction the warp went, the pointer stops at the target, as
+// at a confinement's edge (warps from both sides make a box). Reports are otherwise delivered as they come, so
+// absolute devices (a touchscreen, a pen, a remote desktop) land exactly where
+// they point. The bounds hold while something holds the pointer (a
+// confinement or a capture); once nothing does, the delivered position is the
 // system's own again, where the window system shows it.
 #pragma once
 
@@ -44,6 +48,14 @@ class PointerState {
   std::optional<POINT> SystemPointerBehind() const;
 
  private:
+  // Inclusive limits of one axis; a warp that went up the axis sets the low one.
+  struct AxisBounds {
+    std::optional<LONG> low, high;
+    void Warped(LONG from, LONG to);
+    LONG Clamp(LONG v) const;
+  };
+
+  POINT Bounded(POINT p) const;
   POINT Confined(POINT p) const;
   bool Held() const { return m_captured || m_confinement.has_value(); }
 
@@ -51,7 +63,7 @@ class PointerState {
   bool m_known{false};
   POINT m_position{0, 0};
   std::optional<POINT> m_system;  // the system pointer's last report
-  POINT m_offset{0, 0};           // from the system pointer to the delivered position, before confining
+  AxisBounds m_warpedX, m_warpedY;  // what warps the system did not carry out hold
   std::optional<RECT> m_confinement;
   bool m_captured{false};
 };

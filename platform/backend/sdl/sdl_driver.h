@@ -19,6 +19,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl/pointer_state.h"
 #include "platform/backend/sdl/display_connection.h"
+#include "platform/backend/sdl/x11_missed_keys.h"
 
 namespace platform::backend {
 
@@ -129,6 +130,7 @@ class SdlDriver final : public Driver {
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
+  x11::MissedKeyPresses m_missedKeys;
   DisplayConnection m_connection;
 };
 

@@ -164,6 +164,7 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
   }
   switch (e.type) {
     case SDL_SYSWMEVENT: {
+      m_missedKeys.Note(e.syswm.msg, m_window);
       std::optional<bool> focused = x11::FocusChangeOf(e.syswm.msg);
       if (!focused) return false;
       KeepSettling();

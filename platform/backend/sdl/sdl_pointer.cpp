@@ -109,7 +109,15 @@ void SdlDriver::OnWindowPlaced() {
 
 // A position the system reported, as the pointer state delivers it; where
 // the confinement pulled it in, the system pointer follows when it can.
+// SDL reports a confined pointer already clamped into its rectangle, where
+// an absolute jump has taken the X pointer past its barriers: the X server
+// says where the pointer really is.
 void SdlDriver::MapPointer(int windowX, int windowY, Event& event) {
+  if (m_pointer.Confinement())
+    if (std::optional<SDL_Point> real = x11::PointerInWindow(m_window)) {
+      windowX = real->x;
+      windowY = real->y;
+    }
   POINT system{ToPicture(windowX - m_view.x, m_width, m_view.w), ToPicture(windowY - m_view.y, m_height, m_view.h)};
   POINT at = m_pointer.SystemPointerAt(system);
   if (std::optional<POINT> behind = m_pointer.SystemPointerBehind()) WarpSystemPointer(*behind);

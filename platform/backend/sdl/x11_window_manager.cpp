@@ -170,6 +170,17 @@ bool CanBeSeen(SDL_Window* window) {
   return XGetWindowAttributes(native->display, native->window, &attributes) && attributes.map_state == IsViewable;
 }
 
+std::optional<SDL_Point> PointerInWindow(SDL_Window* window) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return std::nullopt;
+  Window root = None, child = None;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int buttons = 0;
+  if (!XQueryPointer(native->display, native->window, &root, &child, &rootX, &rootY, &x, &y, &buttons))
+    return std::nullopt;
+  return SDL_Point{x, y};
+}
+
 // Xwayland names its outputs XWAYLAND0, XWAYLAND1, ...
 bool IsXwayland(SDL_Window* window) {
   std::optional<NativeWindow> native = NativeOf(window);

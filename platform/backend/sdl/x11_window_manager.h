@@ -23,6 +23,9 @@ bool AskWindowManagerToActivate(SDL_Window* window);
 // X11, whether SDL counts it as shown and not minimised.
 bool CanBeSeen(SDL_Window* window);
 
+// Where the X pointer is, in the window's coordinates. Null outside X11.
+std::optional<SDL_Point> PointerInWindow(SDL_Window* window);
+
 // Whether the window's X server is Xwayland. False outside X11.
 bool IsXwayland(SDL_Window* window);
 

@@ -2,10 +2,12 @@
 // window covers the screen, the 1024 x 768 picture is scaled with its
 // proportions kept between black bars, the pointer maps back to picture
 // coordinates (and the picture's pointer forwards to the screen), confinement
-// follows the change, and leaving full screen brings the 1024 x 768 window back.
+// follows the change and holds absolute jumps, no display mode is switched,
+// and leaving full screen brings the 1024 x 768 window back.
 //
 // Each screen size needs an X server and a window layer of its own, so each
 // case must run in its own process (ctest runs every case so).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -76,6 +78,11 @@ Geometry WindowGeometry(const test_support::XvfbDisplay& display, const std::str
   return g;
 }
 
+// "WxH" of the X screen, as RandR has it now.
+std::string ScreenSize(const test_support::XvfbDisplay& display) {
+  return CommandOutput("DISPLAY=" + display.Name() + " xrandr --current | grep -o 'current [0-9]* x [0-9]*'");
+}
+
 POINT LastMove() {
   const Seen* move = Last(seen, WM_MOUSEMOVE);
   return move ? POINT{GET_X_LPARAM(move->lParam), GET_Y_LPARAM(move->lParam)} : POINT{-1, -1};
@@ -96,6 +103,20 @@ void ExpectPointerAt(const test_support::XvfbDisplay& display, POINT screen, POI
     EXPECT_EQ(GET_X_LPARAM(click->lParam), expected.x);
     EXPECT_EQ(GET_Y_LPARAM(click->lParam), expected.y);
   }
+}
+
+// Where the X pointer is.
+POINT MouseLocation(const test_support::XvfbDisplay& display) {
+  POINT at{-1, -1};
+  std::sscanf(CommandOutput("DISPLAY=" + display.Name() + " xdotool getmouselocation").c_str(), "x:%d y:%d", &at.x,
+              &at.y);
+  return at;
+}
+
+// The first screen pixel showing picture pixel `p` of the 1024 x 768 picture in `view`.
+POINT ScreenPixelOf(const RECT& view, POINT p) {
+  return POINT{view.left + (p.x * (view.right - view.left) + 1023) / 1024,
+               view.top + (p.y * (view.bottom - view.top) + 767) / 768};
 }
 
 POINT CursorPos() {
@@ -141,8 +162,14 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   ASSERT_EQ(windowed.height, 768);
   EXPECT_FALSE(driver.IsFullscreen());
 
+  const std::string screenBefore = ScreenSize(*display);
   ASSERT_TRUE(driver.SetFullscreen(true));
   EXPECT_TRUE(driver.IsFullscreen());
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP})
+      << "full screen in the desktop's own mode, with no mode switch";
+  EXPECT_EQ(ScreenSize(*display), screenBefore);
   PumpUntil([&] { return WindowGeometry(*display, id).width == c.width; });
   Geometry full = WindowGeometry(*display, id);
   EXPECT_EQ(full.x, 0);
@@ -195,11 +222,8 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   SetCursorPos(300, 400);
   PumpFor(100);
   const PointerCase& known = c.pointer.front();
-  int screenX = -1, screenY = -1;
-  std::sscanf(CommandOutput("DISPLAY=" + display->Name() + " xdotool getmouselocation").c_str(), "x:%d y:%d", &screenX,
-              &screenY);
-  EXPECT_EQ(screenX, known.screen.x);
-  EXPECT_EQ(screenY, known.screen.y);
+  EXPECT_EQ(MouseLocation(*display).x, known.screen.x);
+  EXPECT_EQ(MouseLocation(*display).y, known.screen.y);
   EXPECT_TRUE(CursorAt(POINT{300, 400}));
 
   // Confinement in picture coordinates, in full screen and after leaving it.
@@ -210,9 +234,19 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   PumpUntil([] { return CursorAt(POINT{90, 90}); });
   EXPECT_EQ(CursorPos().x, 90);
   EXPECT_EQ(CursorPos().y, 90);
+  // An absolute jump (as a touchscreen or a pen makes) passes pointer
+  // barriers: it arrives clamped, and the X pointer is sent after it.
+  display->Run("xdotool mousemove " + std::to_string(c.width - 1) + " " + std::to_string(c.height - 1));
+  PumpUntil([] { return CursorAt(POINT{933, 677}); });
+  EXPECT_EQ(LastMove().x, 933);
+  EXPECT_EQ(LastMove().y, 677);
+  PumpUntil([&] { return MouseLocation(*display).x == ScreenPixelOf(v, POINT{933, 677}).x; });
+  EXPECT_EQ(MouseLocation(*display).x, ScreenPixelOf(v, POINT{933, 677}).x);
+  EXPECT_EQ(MouseLocation(*display).y, ScreenPixelOf(v, POINT{933, 677}).y);
 
   ASSERT_TRUE(driver.SetFullscreen(false));
   EXPECT_FALSE(driver.IsFullscreen());
+  EXPECT_EQ(ScreenSize(*display), screenBefore);
   PumpUntil([&] { return WindowGeometry(*display, id).width == 1024; });
   Geometry back = WindowGeometry(*display, id);
   EXPECT_EQ(back.width, 1024);
