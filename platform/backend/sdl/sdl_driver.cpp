@@ -140,7 +140,7 @@ void SdlDriver::Restore() {
 
 bool SdlDriver::SetFullscreen(bool fullscreen) {
   if (!m_window) return false;
-  m_backToFullscreen = false;
+  m_backToFullscreen = m_leaveNow = m_comeBackNow = false;  // the program's own choice wins
   return SwitchFullscreen(fullscreen);
 }
 
@@ -165,11 +165,10 @@ bool SdlDriver::SwitchFullscreen(bool fullscreen) {
 // of the change: leaving full screen waits for the window manager too, and
 // the application hears of the loss at once.
 void SdlDriver::OnFocusChanged(bool focused) {
-  if (!focused && IsFullscreen()) {
-    m_leaveNow = true;
-    m_backToFullscreen = true;
+  if (!focused) {
     m_comeBackNow = false;
-  } else if (focused && m_backToFullscreen) {
+    if (IsFullscreen()) m_leaveNow = m_backToFullscreen = true;
+  } else if (m_backToFullscreen) {
     m_leaveNow = false;
     m_comeBackNow = true;
   }

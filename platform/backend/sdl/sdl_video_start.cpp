@@ -13,14 +13,25 @@ namespace platform::backend {
 namespace {
 
 // Every video driver SDL has but those that draw where nobody looks, which SDL
-// would otherwise fall back to when the display can't be reached.
+// would otherwise fall back to when the display can't be reached; X11 first.
+// Where a Wayland session runs Xwayland too, the album goes through it: the
+// window manager raises it when a second start asks (Wayland lets no window
+// raise itself), the focus and the display connection are watched without
+// polling, and a remote desktop's first key arrives.
 std::string VisibleVideoDrivers() {
   std::string list;
-  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-    const char* name = SDL_GetVideoDriver(i);
-    if (!std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") || !std::strcmp(name, "evdev")) continue;
+  auto add = [&list](const char* name) {
     if (!list.empty()) list += ',';
     list += name;
+  };
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    if (!std::strcmp(SDL_GetVideoDriver(i), "x11")) add("x11");
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!std::strcmp(name, "x11") || !std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") ||
+        !std::strcmp(name, "evdev"))
+      continue;
+    add(name);
   }
   return list;
 }
