@@ -174,11 +174,25 @@ void SdlDriver::OnFocusChanged(bool focused) {
   }
 }
 
+// The window manager may give the focus back (the other window closed)
+// before it carries out the minimise asked for the loss, and then minimise
+// the window that has the focus: it is asked for the window back, after the
+// minimise, as a task bar would.
+void SdlDriver::OnWindowSystemFocus(bool focused) {
+  if (!focused || !m_minimiseAsked) return;
+  m_minimiseAsked = false;
+  Restore();
+}
+
 void SdlDriver::CarryOutFocusChange() {
   if (m_leaveNow) {
     m_leaveNow = false;
     SwitchFullscreen(false);
-    SDL_MinimizeWindow(m_window);
+    // Not again where the focus went because the window was minimised.
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
+      SDL_MinimizeWindow(m_window);
+      m_minimiseAsked = true;
+    }
   }
   if (!m_comeBackNow) return;
   m_comeBackNow = false;
