@@ -222,8 +222,12 @@ bool SdlDriver::LeaveFullscreen() {
   return ok;
 }
 
-// Moves and sizes only what differs: SDL waits for the X server to confirm each change.
+// On X11 the place is asked for without waiting: SDL's own calls wait for the
+// window system to confirm each change, up to 100 ms where a window manager
+// changes nothing (a window already the display's size going full screen),
+// and meanwhile no focus change is heard. Elsewhere they ask only what differs.
 void SdlDriver::PlaceWindow(int x, int y, int width, int height) {
+  if (x11::AskToPlace(m_window, SDL_Rect{x, y, width, height})) return;
   int atX = 0, atY = 0, w = 0, h = 0;
   SDL_GetWindowPosition(m_window, &atX, &atY);
   SDL_GetWindowSize(m_window, &w, &h);
