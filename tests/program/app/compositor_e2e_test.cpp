@@ -3,8 +3,9 @@
 // picture fills the monitor, scaled and letterboxed; a click on a sheet's tab
 // and a sticker dropped where page point (500, 400) is shown land there (the
 // page file says so, and so does the compositor's own picture of its output);
-// the song stops when another window takes the focus and comes back when the
-// album is clicked again.
+// the song stops when another window takes the focus and comes back with it;
+// a second start brings the album back to the front, and Q or Alt+F4 ends it
+// with the page saved.
 // SDL's own Wayland driver shows the album and takes a click as well.
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "tests/program/app/timed_recording.h"
 #include "tests/support/child_process.h"
 #include "tests/support/compositor_session.h"
+#include "tests/support/scratch_directory.h"
 
 namespace {
 
@@ -91,6 +93,7 @@ struct Case {
   const char* name;
   Compositor compositor;
   int width, height;
+  const char* endKeys;  // "q" or "alt+F4": both save the page and end the album
 };
 
 void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
@@ -122,6 +125,21 @@ class OnCompositor : public ::testing::TestWithParam<Case> {
   }
 
   Shown shown() const { return Shown{GetParam().width, GetParam().height}; }
+
+  // Another application's window, which takes the focus as it opens.
+  std::unique_ptr<test_support::ChildProcess> OpenOtherWindow() const {
+    return std::make_unique<test_support::ChildProcess>(
+        std::vector<std::string>{"xmessage", "-geometry", "300x200+100+100", "another"}, session->Environment());
+  }
+
+  // The song heard again soon after the album had the focus back.
+  void SongBackSoon(e2e::TimedRecording& song, Clock::time_point entered, const char* after) const {
+    const std::optional<Clock::time_point> heard = song.HeardAfter(entered, std::chrono::seconds(3));
+    ASSERT_TRUE(heard) << "the song did not come back after " << after;
+    const long long cameBackAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*heard - entered).count();
+    EXPECT_LE(cameBackAfter, 300) << "the song came back late after " << after;
+    std::printf("%s: song back %lld ms after %s\n", GetParam().name, cameBackAfter, after);
+  }
 
   double TitleShare(const Screen& s) const {
     static const DataImage face("b0013");
@@ -157,7 +175,8 @@ using ThroughWayland = OnCompositor;
 
 TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollowsTheFocus) {
   e2e::TimedRecording song(directory.File("audio.pipe"));
-  ProgramRun album(*session, directory, song.Environment());
+  const test_support::ScratchDirectory runtime{"run"};  // the two starts meet there
+  ProgramRun album(*session, directory, song.Environment(), runtime.Path().string());
   Screen title = person->WaitFor([&](const Screen& s) { return ShowsTitleScaled(s); }, 15000);
   Keep(title, "title");
   ASSERT_TRUE(ShowsTitleScaled(title)) << "no title screen where the scaling puts it (" << TitleShare(title)
@@ -201,11 +220,9 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   ASSERT_FALSE(albumWindow.empty());
   e2e::ActiveWindowWatch focus(*session);
   Pause(300);
-  auto other = std::make_unique<test_support::ChildProcess>(
-      std::vector<std::string>{"xmessage", "-geometry", "300x200+100+100", "another"}, session->Environment());
+  auto other = OpenOtherWindow();
   {
-    const Clock::time_point away = Clock::now();
-    const std::optional<Clock::time_point> left = focus.Left(albumWindow, away, std::chrono::seconds(5));
+    const std::optional<Clock::time_point> left = focus.Left(albumWindow, Clock::now(), std::chrono::seconds(5));
     ASSERT_TRUE(left) << "the new window did not take the focus";
     for (auto end = *left + std::chrono::seconds(2); Clock::now() < end; Pause(20))
       if (Clock::now() > *left + std::chrono::milliseconds(260) &&
@@ -220,23 +237,40 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   // The other window closed; unless the compositor gives the album the focus
   // back by itself, a person picks it in the task bar (the album minimised
   // itself when it was left, where the compositor lets it) or clicks on it.
-  const Clock::time_point back = Clock::now();
+  Clock::time_point back = Clock::now();
   other.reset();
   if (!focus.Entered(albumWindow, back, std::chrono::milliseconds(300)))
     session->Run("xdotool windowactivate " + albumWindow);
   if (!focus.Entered(albumWindow, back, std::chrono::milliseconds(300))) person->Click(shown().X(512), shown().Y(82));
-  const std::optional<Clock::time_point> entered = focus.Entered(albumWindow, back, std::chrono::seconds(2));
+  std::optional<Clock::time_point> entered = focus.Entered(albumWindow, back, std::chrono::seconds(2));
   ASSERT_TRUE(entered) << "the album did not get the focus back";
-  const std::optional<Clock::time_point> heard = song.HeardAfter(*entered, std::chrono::seconds(3));
-  ASSERT_TRUE(heard) << "the song did not come back";
-  const long long cameBackAfter = std::chrono::duration_cast<std::chrono::milliseconds>(*heard - *entered).count();
-  EXPECT_LE(cameBackAfter, 300) << "the song came back late after the focus returned";
-  std::printf("%s: song back %lld ms after the focus returned\n", GetParam().name, cameBackAfter);
+  SongBackSoon(song, *entered, "the focus returned");
 
-  person->Key("q");
+  // Left once more, then started a second time: the first album comes to the
+  // front, full screen again, and the second ends at once. Weston's X window
+  // manager takes no activation request (it names _NET_ACTIVE_WINDOW, but
+  // only clicks activate there): a person clicks the album.
+  other = OpenOtherWindow();
+  ASSERT_TRUE(focus.Left(albumWindow, Clock::now(), std::chrono::seconds(5))) << "the new window did not take the focus";
+  Pause(500);
+  back = Clock::now();
+  {
+    ProgramDirectory secondDirectory;
+    ProgramRun second(*session, secondDirectory, {}, runtime.Path().string());
+    EXPECT_EQ(second.WaitForExit(5000), 0) << "the second start did not end at once";
+  }
+  if (GetParam().compositor == Compositor::Weston) person->Click(shown().X(512), shown().Y(82));
+  entered = focus.Entered(albumWindow, back, std::chrono::seconds(3));
+  ASSERT_TRUE(entered) << "a second start did not bring the album to the front";
+  SongBackSoon(song, *entered, GetParam().compositor == Compositor::Weston ? "the click" : "the second start");
+  Screen front = person->WaitFor(placed);
+  Keep(front, "second-start");
+  EXPECT_TRUE(placed(front) && Letterboxed(front, shown())) << "the album came back, but not full screen as it was";
+
+  person->Key(GetParam().endKeys);
   if (album.WaitForExit(5000) < 0) {
-    ADD_FAILURE() << "Q through the compositor did not reach the album";
-    session->Run("xdotool key q");
+    ADD_FAILURE() << GetParam().endKeys << " through the compositor did not reach the album";
+    session->Run(std::string("xdotool key ") + GetParam().endKeys);
   }
   EXPECT_EQ(album.WaitForExit(5000), 0);
   const std::vector<test_support::SavedSticker> saved = SavedStickers(directory.Read("save5/page01.sav"));
@@ -264,13 +298,13 @@ TEST_P(ThroughWayland, ShowsTheAlbumLetterboxedAndTakesAClick) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
-                         ::testing::Values(Case{"mutter_1280x1024", Compositor::Mutter, 1280, 1024},
-                                           Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080},
-                                           Case{"weston_1280x1024", Compositor::Weston, 1280, 1024},
-                                           Case{"weston_1920x1080", Compositor::Weston, 1920, 1080}),
+                         ::testing::Values(Case{"mutter_1280x1024", Compositor::Mutter, 1280, 1024, "q"},
+                                           Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "alt+F4"},
+                                           Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "alt+F4"},
+                                           Case{"weston_1920x1080", Compositor::Weston, 1920, 1080, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughWayland,
-                         ::testing::Values(Case{"weston_1280x1024", Compositor::Weston, 1280, 1024}),
+                         ::testing::Values(Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
