@@ -6,7 +6,8 @@
 // the song stops when another window takes the focus and comes back with it;
 // a second start brings the album back to the front, and Q or Alt+F4 ends it
 // with the page saved.
-// SDL's own Wayland driver shows the album and takes a click as well.
+// SDL's own Wayland driver shows the album and takes a click and a key as
+// well, under mutter and weston.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -285,7 +286,9 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
 // SDL's Wayland driver, the only way the album has to the compositor.
 TEST_P(ThroughWayland, ShowsTheAlbumLetterboxedAndTakesAClick) {
   ProgramRun album(*session, directory, session->WaylandOnlyEnvironment());
-  Screen title = person->WaitFor([&](const Screen& s) { return ShowsTitleScaled(s); }, 15000);
+  // The compositor may show a first frame before the window is full screen.
+  Screen title =
+      person->WaitFor([&](const Screen& s) { return ShowsTitleScaled(s) && Letterboxed(s, shown()); }, 15000);
   Keep(title, "title");
   ASSERT_TRUE(ShowsTitleScaled(title)) << "no title screen where the scaling puts it; see " << session->Log();
   EXPECT_TRUE(Letterboxed(title, shown()));
@@ -293,6 +296,9 @@ TEST_P(ThroughWayland, ShowsTheAlbumLetterboxedAndTakesAClick) {
   Screen stickers = person->WaitFor([&](const Screen& s) { return ShowsStickersScaled(s); });
   Keep(stickers, "stickers");
   EXPECT_TRUE(ShowsStickersScaled(stickers)) << "the click on the start button did not land";
+  // The first key of mutter's remote desktop never reaches a native Wayland
+  // window (those after it do): a key the album ignores goes first.
+  if (GetParam().compositor == Compositor::Mutter) person->Key("shift");
   person->Key("q");
   EXPECT_EQ(album.WaitForExit(5000), 0);
 }
@@ -304,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
                                            Case{"weston_1920x1080", Compositor::Weston, 1920, 1080, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughWayland,
-                         ::testing::Values(Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "q"}),
+                         ::testing::Values(Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "q"},
+                                           Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
