@@ -102,14 +102,14 @@ class UnderWindowManager : public ::testing::TestWithParam<ManagerAtSize> {
     directory.SkipFirstUseHelp();
     song = std::make_unique<e2e::TimedRecording>(directory.File("audio.pipe"));
     album = std::make_unique<e2e::ProgramRun>(*display, directory, song->Environment(), runtime.path);
-    albumWindow = display->Output("xdotool search --sync --name '^Gumleaf 5$' | head -1");
+    albumWindow = display->Output("timeout 10 xdotool search --sync --name '^Gumleaf 5$' | head -1");
     ASSERT_FALSE(albumWindow.empty());
     ASSERT_TRUE(song->HeardAfter(Clock::now() - std::chrono::seconds(10), std::chrono::seconds(10)))
         << "the song never started";
 
     focus = std::make_unique<e2e::ActiveWindowWatch>(*display);
     ASSERT_EQ(display->Run("xmessage -geometry 400x300+100+100 another >/dev/null 2>&1 &"), 0);
-    other = display->Output("xdotool search --sync --name '^xmessage$' | head -1");
+    other = display->Output("timeout 10 xdotool search --sync --name '^xmessage$' | head -1");
     ASSERT_FALSE(other.empty());
     // The new window took the focus; the switches begin with the album in front.
     const Clock::time_point front = Clock::now();
