@@ -144,7 +144,7 @@ void ProgramDirectory::RemoveSong() const { fs::remove(File("Gumleaf5.mid")); }
 
 ProgramRun::ProgramRun(const std::function<void()>& becomeProgram) { Start(becomeProgram); }
 
-ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
+ProgramRun::ProgramRun(const test_support::Display& display, const ProgramDirectory& directory,
                        std::vector<std::string> environment, std::string runtimeDirectory,
                        std::vector<std::string> arguments, std::optional<uid_t> asUser,
                        const std::string& errorsTo)
@@ -163,17 +163,14 @@ ProgramRun::ProgramRun(const test_support::XvfbDisplay& display, const ProgramDi
       const int errors = open(errorsTo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (errors < 0 || dup2(errors, STDERR_FILENO) < 0) _exit(126);
     }
-    setenv("DISPLAY", display.Name().c_str(), 1);
+    test_support::ApplyEnvironment(display.Environment());
     setenv("GUMLEAF_BACKEND", "sdl", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     // Settings of this machine or its user never reach a test that sets none.
     setenv("GUMLEAF5_SYSTEM_CONFIG", directory.File("system.conf").c_str(), 1);
     setenv("XDG_CONFIG_HOME", directory.Path().c_str(), 1);
-    for (const std::string& variable : environment) {
-      size_t equals = variable.find('=');
-      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-    }
+    test_support::ApplyEnvironment(environment);
     std::vector<char*> argv{const_cast<char*>("gumleaf5")};
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -215,26 +212,25 @@ int ProgramRun::WaitForExit(int milliseconds) {
   return -1;
 }
 
-void Person::Key(const std::string& keys) const { m_display.Run("xdotool key " + keys); }
+void Person::Key(const std::string& keys) const { m_display.Key(keys); }
 
-void Person::MoveTo(int x, int y) const {
-  m_display.Run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
-}
+void Person::MoveTo(int x, int y) const { m_display.MovePointer(x, y); }
 
 void Person::Click(int x, int y, int button) const {
   MoveTo(x, y);
   Pause(30);
-  m_display.Run("xdotool click " + std::to_string(button));
+  Press(button);
+  Release(button);
 }
 
-void Person::Press(int button) const { m_display.Run("xdotool mousedown " + std::to_string(button)); }
+void Person::Press(int button) const { m_display.Button(button, true); }
 
-void Person::Release(int button) const { m_display.Run("xdotool mouseup " + std::to_string(button)); }
+void Person::Release(int button) const { m_display.Button(button, false); }
 
 Screen Person::Look() const {
   const test_support::ScratchDirectory scratch{"look"};
   const std::string file = (scratch / "screen.ppm").string();
-  const bool taken = m_display.Run("import -window root -depth 8 '" + file + "' >/dev/null 2>&1") == 0;
+  const bool taken = m_display.Screenshot(file);
   return taken ? ReadPpm(file) : Screen{};
 }
 

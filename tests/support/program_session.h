@@ -54,13 +54,13 @@ class ProgramDirectory {
 class ProgramRun {
  public:
   // Starts the program in the directory, on the display, with extra
-  // environment variables ("NAME=value") and command-line arguments. Runs
+  // environment variables ("NAME=value", a bare "NAME" unsets it) and command-line arguments. Runs
   // that must see each other as instances share a runtime directory; by
   // default each has its own. A test run by root can start the program as
   // another user (`asUser`, a uid that is also taken as the group), whom file
   // modes hold as they hold a child's parent at home. Its standard error goes
   // to the file `errorsTo` when one is named.
-  ProgramRun(const test_support::XvfbDisplay& display, const ProgramDirectory& directory,
+  ProgramRun(const test_support::Display& display, const ProgramDirectory& directory,
              std::vector<std::string> environment = {}, std::string runtimeDirectory = {},
              std::vector<std::string> arguments = {}, std::optional<uid_t> asUser = std::nullopt,
              const std::string& errorsTo = {});
@@ -86,7 +86,7 @@ class ProgramRun {
 // The display shared by the tests of one program, with the helpers that act on it.
 class Person {
  public:
-  explicit Person(const test_support::XvfbDisplay& display) : m_display{display} {}
+  explicit Person(const test_support::Display& display) : m_display{display} {}
 
   void Key(const std::string& keys) const;
   void MoveTo(int x, int y) const;
@@ -102,7 +102,7 @@ class Person {
   bool Save(const std::string& path) const;
 
  private:
-  const test_support::XvfbDisplay& m_display;
+  const test_support::Display& m_display;
 };
 
 // A picture of the data directory the build made (24 bits, bottom-up), as

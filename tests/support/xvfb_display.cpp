@@ -11,11 +11,6 @@
 
 namespace test_support {
 
-bool ProgramInstalled(const char* name) {
-  std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
-}
-
 std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(int width, int height) {
   if (!ProgramInstalled("Xvfb") || !ProgramInstalled("xdpyinfo")) return nullptr;
   // Xvfb picks a free display number itself and writes it to the pipe once it
@@ -41,7 +36,7 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(int width, int height) {
   char c;
   while (read(ready[0], &c, 1) == 1 && c != '\n') number += c;
   close(ready[0]);
-  std::unique_ptr<XvfbDisplay> display{new XvfbDisplay(pid, ":" + number)};
+  std::unique_ptr<XvfbDisplay> display{new XvfbDisplay(pid, ":" + number, width, height)};
   if (number.empty()) return nullptr;  // it died before it was ready
   setenv("DISPLAY", display->m_name.c_str(), 1);
   return display;
@@ -52,16 +47,6 @@ XvfbDisplay::~XvfbDisplay() {
     kill(m_pid, SIGTERM);
     waitpid(m_pid, nullptr, 0);
   }
-}
-
-int XvfbDisplay::Run(const std::string& command) const {
-  std::string line = "DISPLAY=" + m_name + " " + command;
-  int status = std::system(line.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool XvfbDisplay::Screenshot(const std::string& path) const {
-  return Run("import -window root '" + path + "' >/dev/null 2>&1") == 0;
 }
 
 }  // namespace test_support

@@ -6,28 +6,29 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/display.h"
+
 namespace test_support {
 
-class XvfbDisplay {
+class XvfbDisplay : public Display {
  public:
   // Null when Xvfb is not installed or does not come up (tests then skip).
   static std::unique_ptr<XvfbDisplay> Start(int width = 1024, int height = 768);
-  ~XvfbDisplay();
+  ~XvfbDisplay() override;
   XvfbDisplay(const XvfbDisplay&) = delete;
   XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
-  const std::string& Name() const { return m_name; }  // ":N"
-  // Runs a shell command with DISPLAY set to this server; its exit status.
-  int Run(const std::string& command) const;
-  // Writes the whole screen as PNG.
-  bool Screenshot(const std::string& path) const;
+  const std::string& Name() const override { return m_name; }  // ":N"
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
 
  private:
-  XvfbDisplay(int pid, std::string name) : m_pid{pid}, m_name{std::move(name)} {}
+  XvfbDisplay(int pid, std::string name, int width, int height)
+      : m_pid{pid}, m_name{std::move(name)}, m_width{width}, m_height{height} {}
   int m_pid;
   std::string m_name;
+  int m_width;
+  int m_height;
 };
-
-bool ProgramInstalled(const char* name);
 
 }  // namespace test_support

@@ -182,11 +182,25 @@ void SdlDriver::OnFocusChanged(bool focused) {
   }
 }
 
+// The window manager may give the focus back (the other window closed)
+// before it carries out the minimise asked for the loss, and then minimise
+// the window that has the focus: it is asked for the window back, after the
+// minimise, as a task bar would.
+void SdlDriver::OnWindowSystemFocus(bool focused) {
+  if (!focused || !m_minimiseAsked) return;
+  m_minimiseAsked = false;
+  Restore();
+}
+
 void SdlDriver::CarryOutFocusChange() {
   if (m_leaveNow) {
     m_leaveNow = false;
     SwitchFullscreen(false);
-    SDL_MinimizeWindow(m_window);
+    // Not again where the focus went because the window was minimised.
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)) {
+      SDL_MinimizeWindow(m_window);
+      m_minimiseAsked = true;
+    }
   }
   if (!m_comeBackNow) return;
   m_comeBackNow = false;
@@ -216,8 +230,12 @@ bool SdlDriver::LeaveFullscreen() {
   return ok;
 }
 
-// Moves and sizes only what differs: SDL waits for the X server to confirm each change.
+// On X11 the place is asked for without waiting: SDL's own calls wait for the
+// window system to confirm each change, up to 100 ms where a window manager
+// changes nothing (a window already the display's size going full screen),
+// and meanwhile no focus change is heard. Elsewhere they ask only what differs.
 void SdlDriver::PlaceWindow(int x, int y, int width, int height) {
+  if (x11::AskToPlace(m_window, SDL_Rect{x, y, width, height})) return;
   int atX = 0, atY = 0, w = 0, h = 0;
   SDL_GetWindowPosition(m_window, &atX, &atY);
   SDL_GetWindowSize(m_window, &w, &h);

@@ -84,6 +84,7 @@ class SdlDriver final : public Driver {
   bool SwitchFullscreen(bool fullscreen);
   void OnFocusChanged(bool focused);
   void CarryOutFocusChange();
+  void OnWindowSystemFocus(bool focused);
   bool EnterFullscreen();
   bool LeaveFullscreen();
   void PlaceWindow(int x, int y, int width, int height);
@@ -147,6 +148,7 @@ class SdlDriver final : public Driver {
   bool m_leaveNow{false};          // the focus went from full screen and the layer has heard of it
   bool m_backToFullscreen{false};  // left full screen when the focus went
   bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
+  bool m_minimiseAsked{false};     // minimised for a focus loss; the window manager has not done it yet
   int m_width{0};
   int m_height{0};
   SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window

@@ -173,6 +173,7 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
       if (!focused) return false;
       KeepSettling();
       m_windowSystemFocus = focused;
+      OnWindowSystemFocus(*focused);
       return *focused && ReportFocus(true, event);
     }
     case SDL_MOUSEMOTION:
@@ -216,7 +217,10 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: return ReportFocus(true, event);
         case SDL_WINDOWEVENT_FOCUS_LOST: return ReportFocus(false, event);
-        case SDL_WINDOWEVENT_MINIMIZED: event.type = EventType::Minimized; return true;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          m_minimiseAsked = false;
+          event.type = EventType::Minimized;
+          return true;
         case SDL_WINDOWEVENT_RESTORED: event.type = EventType::Restored; return true;
         case SDL_WINDOWEVENT_CLOSE: event.type = EventType::CloseRequest; return true;
         case SDL_WINDOWEVENT_LEAVE: event.type = EventType::MouseLeftScreen; return true;

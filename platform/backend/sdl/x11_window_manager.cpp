@@ -163,6 +163,15 @@ bool AskWindowManagerToActivate(SDL_Window* window) {
   return true;
 }
 
+bool AskToPlace(SDL_Window* window, const SDL_Rect& place) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return false;
+  XMoveResizeWindow(native->display, native->window, place.x, place.y, static_cast<unsigned>(place.w),
+                    static_cast<unsigned>(place.h));
+  XFlush(native->display);
+  return true;
+}
+
 bool CanBeSeen(SDL_Window* window) {
   if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
   std::optional<NativeWindow> native = NativeOf(window);

@@ -20,6 +20,11 @@ std::optional<bool> FocusChangeOf(const SDL_SysWMmsg* message);
 // such window manager, or no X11.
 bool AskWindowManagerToActivate(SDL_Window* window);
 
+// Asks the X server (or the window manager in between) to move and size the
+// window, without waiting for it to be done as SDL does; SDL hears of the new
+// place when it comes. False outside X11.
+bool AskToPlace(SDL_Window* window, const SDL_Rect& place);
+
 // Whether the window can be seen: mapped, with every ancestor mapped. Outside
 // X11, whether SDL counts it as shown and not minimised.
 bool CanBeSeen(SDL_Window* window);
