@@ -138,6 +138,77 @@ TEST_F(Album, TakePlaceMoveFlipAndRemoveStickersThenQuitSavesThePage) {
   EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 12, 1}}));
 }
 
+// Where the X server has the pointer now, in screen pixels.
+POINT PointerPlace(const test_support::Display& screen) {
+  POINT at{-1, -1};
+  std::sscanf(screen.Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &at.x, &at.y);
+  return at;
+}
+
+// The page's size on the screen, at PageX, PageY.
+constexpr int PageWidth = 844;
+constexpr int PageHeight = 588;
+
+// On the page or on its edge (a new sticker is kept to the page's rectangle
+// edges included, a held one to the pixels inside).
+bool OnThePage(POINT at) {
+  return at.x >= PageX && at.x <= PageX + PageWidth && at.y >= PageY && at.y <= PageY + PageHeight;
+}
+
+// A touchscreen or a tablet moves the pointer by jumps to absolute places: a
+// sticker held or being placed still never leaves the page, and neither does
+// the pointer while it is held.
+TEST_F(Album, JumpsOfThePointerOffThePageKeepAHeldStickerOnIt) {
+  ProgramDirectory directory;
+  directory.SkipFirstUseHelp();
+  auto run = Start(directory);
+  StartStickers();
+  const DataImage dog("s0101");
+  const DataImage cat("s0102");
+  PlaceSticker(1, 400, 300);
+  EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, CentredOn(dog, 400, 300)); }),
+                           dog, CentredOn(dog, 400, 300)));
+
+  person->MoveTo(400, 300);
+  Pause(40);
+  person->Press();
+  Pause(60);
+  for (const POINT jump : {POINT{1000, 760}, POINT{20, 20}}) {
+    person->MoveTo(static_cast<int>(jump.x), static_cast<int>(jump.y));
+    Pause(120);
+    const POINT at = PointerPlace(*display);
+    EXPECT_TRUE(OnThePage(at)) << "a jump to " << jump.x << "," << jump.y << " left the pointer at " << at.x << ","
+                               << at.y;
+  }
+  person->Release();
+  Pause(100);
+
+  // A new sticker follows the pointer, jumps and all, and sticks down on the page.
+  person->Click(StickerButtonBox(2).CentreX(), StickerButtonBox(2).CentreY());
+  Pause(150);
+  person->MoveTo(1010, 20);
+  Pause(120);
+  const POINT placing = PointerPlace(*display);
+  EXPECT_TRUE(OnThePage(placing)) << "placing, the pointer is at " << placing.x << "," << placing.y;
+  person->Click(static_cast<int>(placing.x), static_cast<int>(placing.y));
+  Pause(150);
+  Quit(*run);
+
+  // Each sticker's centre lies on the page.
+  const auto saved = directory.Read("save5/page01.sav");
+  const size_t header = PageFile({}).size(), record = 20;
+  ASSERT_EQ(saved.size(), header + 2 * record);
+  for (size_t i = 0; i < 2; ++i) {
+    auto field = [&](size_t n) {
+      const size_t at = header + i * record + 4 * n;
+      return static_cast<int32_t>(saved[at] | saved[at + 1] << 8 | saved[at + 2] << 16 | saved[at + 3] << 24);
+    };
+    const DataImage& picture = field(0) == 0 ? dog : cat;
+    const POINT centre{PageX + field(1) + picture.width / 2, PageY + field(2) + picture.height / 2};
+    EXPECT_TRUE(OnThePage(centre)) << "sticker " << field(0) << " centred at " << centre.x << "," << centre.y;
+  }
+}
+
 TEST_F(Album, PagesWrapAroundAndAStickerOnPageTwoIsThereAfterARestart) {
   ProgramDirectory directory;
   directory.SkipFirstUseHelp();
