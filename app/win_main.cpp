@@ -12,6 +12,7 @@
 #include "settings/album_settings.h"
 #include "settings/dialog_template.h"
 #include "settings/file_catalogue.h"
+#include "settings/texts.h"
 #include "settings/log.h"
 
 namespace {
@@ -49,7 +50,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (!instanceGuard.Check(ClassName, InstanceName)) return 0;
   UseGamePads(albumSettings.gamePads);
 
-  auto* application = new CApplication(MainWindowProc, ClassName, "Gumleaf 5", instance, showCommand, IconId,
+  auto* application = new CApplication(MainWindowProc, ClassName, LoadText(IDS_APP_TITLE).c_str(), instance, showCommand, IconId,
                                         IconId, ScreenWidth, ScreenHeight,
                                         albumSettings.window == WindowMode::Windowed ? WindowedStyle : WS_POPUP);
   theApplication = application;

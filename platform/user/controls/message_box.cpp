@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/controls/message_box_icon.h"
 #include "platform/user/controls/text_layout.h"
@@ -47,7 +49,7 @@ std::map<HWND, const BoxLayout*>& Boxes() {
 
 bool HasIcon(UINT type) { return (type & MB_ICONMASK) != 0; }
 
-BoxLayout Measure(const char* text, const char* caption, UINT type) {
+BoxLayout Measure(const char* text, const std::string& caption, UINT type) {
   BoxLayout box;
   box.type = type;
   box.caption = caption;
@@ -133,7 +135,7 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-DialogItemTemplate Button(WORD id, const char* text, int x, int y, bool isDefault) {
+DialogItemTemplate Button(WORD id, const std::string& text, int x, int y, bool isDefault) {
   DialogItemTemplate item;
   item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   item.x = static_cast<short>(x / 2);
@@ -162,7 +164,7 @@ using namespace platform::controls;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   owner = TopLevelOwner(owner);
   if (owner && !IsWindow(owner)) return 0;
-  BoxLayout box = Measure(text ? text : "", caption ? caption : "Error", type);
+  BoxLayout box = Measure(text ? text : "", caption ? std::string{caption} : LayerText(IDS_LAYER_ERROR), type);
 
   DialogTemplate dialog;
   dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME;
@@ -177,12 +179,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (box.hasCancel) {
     int left = (box.width - (2 * kButtonWidth + kButtonGap)) / 2;
     if (box.retries)
-      dialog.items.push_back(Button(IDRETRY, "Retry", left, buttonY, !cancelDefault));
+      dialog.items.push_back(Button(IDRETRY, LayerText(IDS_LAYER_RETRY), left, buttonY, !cancelDefault));
     else
-      dialog.items.push_back(Button(IDOK, "OK", left, buttonY, !cancelDefault));
-    dialog.items.push_back(Button(IDCANCEL, "Cancel", left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
+      dialog.items.push_back(Button(IDOK, LayerText(IDS_LAYER_OK), left, buttonY, !cancelDefault));
+    dialog.items.push_back(Button(IDCANCEL, LayerText(IDS_LAYER_CANCEL), left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
   } else {
-    dialog.items.push_back(Button(IDOK, "OK", (box.width - kButtonWidth) / 2, buttonY, true));
+    dialog.items.push_back(Button(IDOK, LayerText(IDS_LAYER_OK), (box.width - kButtonWidth) / 2, buttonY, true));
   }
 
   // Task-modal without an owner: every window of the thread waits for the box.
