@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/win32.h"
-#include "resources/string_ids.h"
+#include "settings/string_ids.h"
 
 // The text of a STRINGTABLE entry (resources/strings.rc).
 std::string LoadText(UINT id);
