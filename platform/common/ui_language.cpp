@@ -77,4 +77,15 @@ const std::string& UiLanguage() {
   return language;
 }
 
+bool UiLanguageIsRightToLeft() {
+  static const bool rightToLeft = [] {
+    const std::string& language = UiLanguage();
+    const std::string base = language.substr(0, language.find('_'));
+    for (const char* written : {"ar", "fa", "he", "ps", "ur", "yi"})
+      if (base == written) return true;
+    return false;
+  }();
+  return rightToLeft;
+}
+
 }  // namespace platform

@@ -19,6 +19,9 @@ std::span<const std::string> ShippedLanguages();
 // neutral language). Decided at the first call.
 const std::string& UiLanguage();
 
+// Whether the interface language is written right to left (Arabic, Hebrew, ...).
+bool UiLanguageIsRightToLeft();
+
 // The decision itself, for any environment and set of languages: the entries
 // of LANGUAGE (a colon-separated list) in order, then the locale (LC_ALL, else
 // LC_MESSAGES, else LANG); the first that names English or a shipped language

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/common/ui_language.h"
 #include "platform/resources/layer_string_ids.h"
 #include "platform/resources/string_table.h"
 #include "platform/user/controls/dialog_manager.h"
@@ -32,6 +33,12 @@ struct BoxLayout {
   UINT type{0};
   std::string caption;
   std::vector<std::string> lines;
+  std::vector<int> lineWidths;
+  int captionWidth{0};
+  // Mirrored for a language written right to left: the icon on the right, the lines flush right.
+  bool rightToLeft{false};
+  int iconLeft{kMargin};
+  int textWidth{0};
   int lineHeight{18};
   int width{0};
   int height{0};
@@ -60,14 +67,24 @@ BoxLayout Measure(const char* text, const std::string& caption, UINT type) {
   box.lineHeight = font ? font->Height() : 18;
   box.lines = WrapText(text, kMaxTextWidth, measure);
   int textWidth = 0;
-  for (const std::string& line : box.lines) textWidth = std::max(textWidth, measure(line));
+  for (const std::string& line : box.lines) {
+    box.lineWidths.push_back(measure(line));
+    textWidth = std::max(textWidth, box.lineWidths.back());
+  }
+  box.textWidth = textWidth;
+  box.captionWidth = measure(box.caption);
+  box.rightToLeft = UiLanguageIsRightToLeft();
   int iconSpace = HasIcon(type) ? kMessageIconSize + kMargin : 0;
   int buttons = box.hasCancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
   box.width = std::max({kMinBoxWidth, kMargin + iconSpace + textWidth + kMargin, buttons + 2 * kMargin,
-                        measure(box.caption) + 2 * kMargin});
+                        box.captionWidth + 2 * kMargin});
   int textHeight = static_cast<int>(box.lines.size()) * box.lineHeight;
   int contentHeight = std::max(textHeight, HasIcon(type) ? kMessageIconSize : 0);
   box.textLeft = kMargin + iconSpace;
+  if (box.rightToLeft) {
+    box.textLeft = box.width - kMargin - iconSpace - textWidth;
+    box.iconLeft = box.width - kMargin - kMessageIconSize;
+  }
   box.textTop = kCaptionHeight + kMargin + (contentHeight - textHeight) / 2;
   box.height = kCaptionHeight + kMargin + contentHeight + kMargin + kButtonHeight + kMargin;
   // Whole dialog units of 2 x 2 pixels.
@@ -91,12 +108,15 @@ void Paint(HWND hwnd, const BoxLayout& box) {
   Fill(dc, {1, kCaptionHeight, box.width - 1, box.height - 1}, kBodyColor);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
-  TextOutA(dc, 10, (kCaptionHeight - box.lineHeight) / 2, box.caption.c_str(), static_cast<int>(box.caption.size()));
-  if (HasIcon(box.type)) DrawMessageIcon(dc, kMargin, kCaptionHeight + kMargin, box.type, kBodyColor);
+  const int captionLeft = box.rightToLeft ? box.width - 10 - box.captionWidth : 10;
+  TextOutA(dc, captionLeft, (kCaptionHeight - box.lineHeight) / 2, box.caption.c_str(),
+           static_cast<int>(box.caption.size()));
+  if (HasIcon(box.type)) DrawMessageIcon(dc, box.iconLeft, kCaptionHeight + kMargin, box.type, kBodyColor);
   SetTextColor(dc, RGB(0, 0, 0));
   int y = box.textTop;
-  for (const std::string& line : box.lines) {
-    TextOutA(dc, box.textLeft, y, line.c_str(), static_cast<int>(line.size()));
+  for (size_t i = 0; i < box.lines.size(); ++i) {
+    const int left = box.rightToLeft ? box.textLeft + box.textWidth - box.lineWidths[i] : box.textLeft;
+    TextOutA(dc, left, y, box.lines[i].c_str(), static_cast<int>(box.lines[i].size()));
     y += box.lineHeight;
   }
   EndPaint(hwnd, &ps);
