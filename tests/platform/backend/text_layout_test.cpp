@@ -22,10 +22,11 @@ TEST(InterfaceFont, DejaVuSansWhereItHasTheLettersElseAFontOfTheLanguage) {
     SCOPED_TRACE(language);
     EXPECT_EQ(InterfaceFontFile(language).path, dejaVu);
   }
-  // Japanese needs a font of its own (fonts-ipafont-gothic).
-  const std::string japanese = InterfaceFontFile("ja").path;
+  // Japanese and Chinese need fonts of their own (fonts-ipafont-gothic, fonts-wqy-microhei).
+  const std::string japanese = InterfaceFontFile("ja").path, chinese = InterfaceFontFile("zh_CN").path;
   EXPECT_NE(japanese, dejaVu);
-  EXPECT_FALSE(japanese.empty());
+  EXPECT_NE(chinese, dejaVu);
+  EXPECT_NE(chinese, japanese) << "Chinese is drawn in Chinese letter forms";
 }
 
 TEST(BidiRuns, RightToLeftTextStandsInVisualOrder) {
