@@ -22,7 +22,8 @@ constexpr int kMargin = 16;
 constexpr int kCaptionHeight = 28;
 constexpr int kMaxTextWidth = 420;
 constexpr int kMinBoxWidth = 260;
-constexpr int kButtonWidth = 88;
+constexpr int kButtonWidth = 88;  // at least; wider where a language's label needs it
+constexpr int kButtonPadding = 12;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 10;
 constexpr COLORREF kBodyColor = RGB(240, 240, 240);
@@ -47,6 +48,9 @@ struct BoxLayout {
   bool hasCancel{false};
   // Retry in the place of OK: its button, and the answer Enter gives on it.
   bool retries{false};
+  std::string firstLabel;  // OK or Retry
+  std::string cancelLabel;
+  int buttonWidth{kButtonWidth};
 };
 
 std::map<HWND, const BoxLayout*>& Boxes() {
@@ -75,7 +79,13 @@ BoxLayout Measure(const char* text, const std::string& caption, UINT type) {
   box.captionWidth = measure(box.caption);
   box.rightToLeft = UiLanguageIsRightToLeft();
   int iconSpace = HasIcon(type) ? kMessageIconSize + kMargin : 0;
-  int buttons = box.hasCancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+  box.firstLabel = LayerText(box.retries ? IDS_LAYER_RETRY : IDS_LAYER_OK);
+  box.cancelLabel = LayerText(IDS_LAYER_CANCEL);
+  int widestLabel = measure(box.firstLabel);
+  if (box.hasCancel) widestLabel = std::max(widestLabel, measure(box.cancelLabel));
+  box.buttonWidth = std::max(kButtonWidth, widestLabel + 2 * kButtonPadding);
+  box.buttonWidth += box.buttonWidth % 2;  // whole dialog units
+  int buttons = box.hasCancel ? 2 * box.buttonWidth + kButtonGap : box.buttonWidth;
   box.width = std::max({kMinBoxWidth, kMargin + iconSpace + textWidth + kMargin, buttons + 2 * kMargin,
                         box.captionWidth + 2 * kMargin});
   int textHeight = static_cast<int>(box.lines.size()) * box.lineHeight;
@@ -155,12 +165,12 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-DialogItemTemplate Button(WORD id, const std::string& text, int x, int y, bool isDefault) {
+DialogItemTemplate Button(WORD id, const std::string& text, int x, int y, int width, bool isDefault) {
   DialogItemTemplate item;
   item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   item.x = static_cast<short>(x / 2);
   item.y = static_cast<short>(y / 2);
-  item.cx = kButtonWidth / 2;
+  item.cx = static_cast<short>(width / 2);
   item.cy = kButtonHeight / 2;
   item.id = id;
   item.className = "Button";
@@ -196,15 +206,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   dialog.title = box.caption;
   int buttonY = box.height - kMargin - kButtonHeight;
   bool cancelDefault = box.hasCancel && (type & MB_DEFMASK) == MB_DEFBUTTON2;
+  const int width = box.buttonWidth;
   if (box.hasCancel) {
-    int left = (box.width - (2 * kButtonWidth + kButtonGap)) / 2;
-    if (box.retries)
-      dialog.items.push_back(Button(IDRETRY, LayerText(IDS_LAYER_RETRY), left, buttonY, !cancelDefault));
-    else
-      dialog.items.push_back(Button(IDOK, LayerText(IDS_LAYER_OK), left, buttonY, !cancelDefault));
-    dialog.items.push_back(Button(IDCANCEL, LayerText(IDS_LAYER_CANCEL), left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
+    int left = (box.width - (2 * width + kButtonGap)) / 2, right = left + width + kButtonGap;
+    // Right to left, the first answer stands on the right.
+    if (box.rightToLeft) std::swap(left, right);
+    dialog.items.push_back(
+        Button(box.retries ? IDRETRY : IDOK, box.firstLabel, left, buttonY, width, !cancelDefault));
+    dialog.items.push_back(Button(IDCANCEL, box.cancelLabel, right, buttonY, width, cancelDefault));
   } else {
-    dialog.items.push_back(Button(IDOK, LayerText(IDS_LAYER_OK), (box.width - kButtonWidth) / 2, buttonY, true));
+    dialog.items.push_back(Button(IDOK, box.firstLabel, (box.width - width) / 2, buttonY, width, true));
   }
 
   // Task-modal without an owner: every window of the thread waits for the box.
