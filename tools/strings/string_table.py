@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The STRINGTABLEs of the .rc files, for translators and for the build.
 
-  string_table.py pot OUTPUT RC...
+  string_table.py pot OUTPUT RC|DESKTOP...
       writes the gettext template: one entry per text, the id's name as its
-      context, the comment above it as the translators' note.
+      context, the comment above it as the translators' note; and the
+      translatable keys of desktop entries (.desktop files), without context,
+      as msgfmt --desktop looks them up.
   string_table.py source OUTPUT (--register | --function NAME) RC... [LANG=MO...]
       writes a C++ source with the neutral table and one table per compiled
       catalogue (msgfmt's .mo); --register adds them to the program's tables
@@ -79,6 +81,20 @@ def po_string(text):
     return f'"{escaped}"'
 
 
+DESKTOP_KEYS = ('Name', 'GenericName', 'Comment', 'Keywords')
+
+
+def read_desktop(path):
+    """[(key, text)] of the translatable keys of a desktop entry."""
+    entries = []
+    with open(path, encoding='utf-8') as desktop:
+        for line in desktop:
+            key, _, value = line.rstrip('\n').partition('=')
+            if key in DESKTOP_KEYS:
+                entries.append((key, value))
+    return entries
+
+
 def write_pot(output, rcs, root):
     out = ['# The texts of Gumleaf 5.',
            '# This file is made by tools/strings/string_table.py from the .rc files; do not edit it.',
@@ -90,7 +106,13 @@ def write_pot(output, rcs, root):
            '"Content-Type: text/plain; charset=UTF-8\\n"',
            '"Content-Transfer-Encoding: 8bit\\n"',
            '']
-    for rc in rcs:
+    for source in rcs:
+        if source.endswith('.desktop'):
+            for key, text in read_desktop(source):
+                out.append(f'#. The desktop entry\'s {key}' + ('; keep the ";" after each word' if key == 'Keywords' else ''))
+                out += [f'#: {os.path.relpath(source, root)}', f'msgid {po_string(text)}', 'msgstr ""', '']
+            continue
+        rc = source
         for name, _, text, note in read_rc(rc, root):
             if note:
                 out.append(f'#. {note}')
