@@ -16,12 +16,6 @@
 
 namespace {
 
-// The process speaks German whatever the machine's locale; the layer decides at its first text.
-[[maybe_unused]] const bool kInGerman = [] {
-  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
-  return setenv("LANG", "de_DE.UTF-8", 1) == 0;
-}();
-
 constexpr UINT kBoth = 1, kNeutralOnly = 2, kEmptyInGerman = 3, kLong = 4, kNone = 99;
 
 const platform::StringEntry kNeutral[] = {
@@ -32,7 +26,12 @@ const platform::StringTable kTables[] = {{"", kNeutral, 4}, {"de", kGerman, 3}, 
 
 class StringTable : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { platform::RegisterStringTables(kTables, std::size(kTables)); }
+  static void SetUpTestSuite() {
+    // The process speaks German; the layer decides at its first text.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    platform::RegisterStringTables(kTables, std::size(kTables));
+  }
 };
 
 TEST_F(StringTable, TextsComeInTheLanguageWithTheNeutralTextWhereItHasNone) {
