@@ -5,12 +5,12 @@
 
 #include "app/application.h"
 #include "settings/album_settings.h"
+#include "settings/texts.h"
 
 void AssertFailed(const char* expression, const char* sourceFile, unsigned line) {
-  std::string text = "at line " + std::to_string(line) + " in file " + sourceFile + ": \"" + expression +
-                     "\": OK to continue.";
+  const std::string text = FormatText(IDS_ASSERT_TEXT, line, sourceFile, expression);
   if (albumSettings.EffectsOn()) MessageBeep(0);
-  int answer = MessageBoxA(nullptr, text.c_str(), "ASSERTION FAILURE: Value tested to 0",
+  int answer = MessageBoxA(nullptr, text.c_str(), LoadText(IDS_ASSERT_CAPTION).c_str(),
                            MB_TASKMODAL | MB_ICONHAND | MB_OKCANCEL);
   if (answer != IDOK && theApplication) DestroyWindow(theApplication->getHWnd());
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each button and key of the program does.
 #include <optional>
+#include <string>
 
 #include "app/album.h"
 #include "app/command_ids.h"
@@ -17,6 +18,7 @@
 #include "settings/first_use_help.h"
 #include "settings/initialization.h"
 #include "settings/log.h"
+#include "settings/texts.h"
 
 namespace {
 
@@ -52,7 +54,11 @@ int MainWindowHandler::OnCommand(HWND window, int32_t id) {
       DropHeldSticker();
       WriteLog("IDM_PRINT  %i", IDM_PRINT);
       animDoc.TurnPage(2);
-      { CPrinter printer(window, "Gumleaf: Printing"); }
+      {
+        // The printer keeps the job's name until it is done.
+        const std::string jobName = LoadText(IDS_PRINT_JOB);
+        CPrinter printer(window, jobName.c_str());
+      }
       SetFocus(window);
       WriteLog("IDM_PRINT end");
       return 1;

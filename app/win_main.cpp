@@ -13,6 +13,7 @@
 #include "settings/album_settings.h"
 #include "settings/dialog_template.h"
 #include "settings/file_catalogue.h"
+#include "settings/texts.h"
 #include "settings/log.h"
 
 namespace {
@@ -46,8 +47,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   if (!instanceGuard.Check(AlbumClassName, AlbumInstanceName)) return 0;
   UseGamePads(albumSettings.gamePads);
 
-  auto* application = new CApplication(MainWindowProc, AlbumClassName, "Gumleaf 5", instance, showCommand, IconId,
-                                        IconId, ScreenWidth, ScreenHeight,
+  auto* application = new CApplication(MainWindowProc, AlbumClassName, LoadText(IDS_APP_TITLE).c_str(), instance,
+                                        showCommand, IconId, IconId, ScreenWidth, ScreenHeight,
                                         albumSettings.window == WindowMode::Windowed ? WindowedStyle : WS_POPUP);
   theApplication = application;
   if (!application->getHWnd()) {

@@ -2,6 +2,7 @@
 #include "settings/bitmap_dialog.h"
 
 #include "settings/dialog_template.h"
+#include "settings/texts.h"
 
 const char* DialogBackgroundName = nullptr;
 
@@ -40,7 +41,7 @@ void CentreOnOwner(HWND dialog) {
 int32_t ShowBitmapDialog(HWND owner, int templateIndex, DLGPROC procedure, const char* backgroundName) {
   HGLOBAL dialogTemplate = BuildDialogTemplate(templateIndex);
   if (!dialogTemplate) {
-    MessageBoxA(owner, "Insufficient memory.", "Dialog Box Error", MB_OK);
+    MessageBoxA(owner, LoadText(IDS_INSUFFICIENT_MEMORY).c_str(), LoadText(IDS_DIALOG_ERROR_CAPTION).c_str(), MB_OK);
     return 0;
   }
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(owner, GWL_HINSTANCE)));

@@ -7,6 +7,7 @@
 #include "settings/directories.h"
 #include "settings/file_check.h"
 #include "settings/log.h"
+#include "settings/texts.h"
 
 bool RunStartupFileSteps(HWND window) {
   WriteLog("WM_Create");
@@ -21,7 +22,7 @@ bool RunStartupFileSteps(HWND window) {
   CCheckFile check{directory};
   if (!check.m_missing) return true;
 
-  std::string text = "A file (" + check.m_missingFile + ") needed for Gumleaf is missing.";
-  MessageBoxA(window, text.c_str(), "Error", MB_ICONWARNING);
+  const std::string text = FormatText(IDS_MISSING_FILE, ToHostPath(check.m_missingFile).c_str());
+  MessageBoxA(window, text.c_str(), LoadText(IDS_ERROR_CAPTION).c_str(), MB_ICONWARNING);
   return false;
 }

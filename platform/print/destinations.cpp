@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
+
 namespace platform::print {
 namespace {
 
@@ -69,7 +72,7 @@ std::vector<Destination> ListDestinations() {
 
   Destination pdf;
   pdf.name = kSaveAsPdfName;
-  pdf.info = kSaveAsPdfName;
+  pdf.info = LayerText(IDS_LAYER_SAVE_AS_PDF);
   pdf.builtinPdf = true;
   pdf.isDefault = std::none_of(list.begin(), list.end(), [](const Destination& d) { return d.isDefault; });
   list.push_back(std::move(pdf));

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "platform/print/print.h"
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/window.h"
 
@@ -17,6 +19,13 @@ namespace platform::print {
 namespace {
 
 constexpr const char* kListClass = "GumleafPrintDestinations";
+
+// A layer text whose entry holds one %s, filled with `value`.
+std::string Formatted(UINT id, const std::string& value) {
+  const std::string format = LayerText(id);
+  const size_t at = format.find("%s");
+  return at == std::string::npos ? format : format.substr(0, at) + value + format.substr(at + 2);
+}
 
 constexpr int kWidth = 440;
 constexpr int kHeight = 352;
@@ -140,8 +149,8 @@ void PaintList(HWND list) {
       RECT r{2, 2 + static_cast<LONG>(row) * kRowHeight, client.right - 2, 2 + static_cast<LONG>(row + 1) * kRowHeight};
       bool chosen = index == data->choice.destination;
       if (chosen) Fill(dc, r, kSelectedColor);
-      std::string label = destination.info;
-      if (destination.isDefault) label += "  (default)";
+      const std::string label = destination.isDefault ? Formatted(IDS_LAYER_DEFAULT_PRINTER, destination.info)
+                                                      : destination.info;
       Text(dc, r.left + 10, r.top + (kRowHeight - textHeight) / 2, label, chosen ? kWhite : kBlack);
     }
   }
@@ -221,7 +230,7 @@ void DrawOrientation(const DRAWITEMSTRUCT& item, DialogData& data) {
   Frame(dc, r, chosen ? kSelectedColor : RGB(128, 128, 128), chosen ? 2 : 1);
   if (item.itemState & ODS_FOCUS) Frame(dc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, chosen ? kWhite : kBlack);
   DrawPage(dc, r, landscape, chosen);
-  Text(dc, r.left + 64, (r.top + r.bottom - TextHeight(dc)) / 2, landscape ? "Landscape" : "Portrait",
+  Text(dc, r.left + 64, (r.top + r.bottom - TextHeight(dc)) / 2, LayerText(landscape ? IDS_LAYER_LANDSCAPE : IDS_LAYER_PORTRAIT),
        chosen ? kWhite : kBlack);
 }
 
@@ -233,9 +242,9 @@ void PaintDialog(HWND dialog) {
   Fill(dc, {1, 1, kWidth - 1, kCaptionHeight}, kCaptionColor);
   Fill(dc, {1, kCaptionHeight, kWidth - 1, kHeight - 1}, kBodyColor);
   int textHeight = TextHeight(dc);
-  Text(dc, 10, (kCaptionHeight - textHeight) / 2, "Print", kWhite);
-  Text(dc, kMargin, kListTop - textHeight - 6, "Printer:", kBlack);
-  Text(dc, kMargin, kOrientationLabelTop, "Orientation:", kBlack);
+  Text(dc, 10, (kCaptionHeight - textHeight) / 2, LayerText(IDS_LAYER_PRINT_TITLE), kWhite);
+  Text(dc, kMargin, kListTop - textHeight - 6, LayerText(IDS_LAYER_PRINTER_LABEL), kBlack);
+  Text(dc, kMargin, kOrientationLabelTop, LayerText(IDS_LAYER_ORIENTATION_LABEL), kBlack);
   EndPaint(dialog, &ps);
 }
 
@@ -279,7 +288,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-controls::DialogItemTemplate Item(WORD id, const char* cls, const char* text, DWORD style, int x, int y, int w, int h) {
+controls::DialogItemTemplate Item(WORD id, const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h) {
   controls::DialogItemTemplate item;
   item.style = WS_CHILD | WS_VISIBLE | style;
   item.x = static_cast<short>(x / 2);
@@ -302,17 +311,17 @@ controls::DialogTemplate Layout(HWND owner) {
   dialog.y = static_cast<short>(std::max(0L, static_cast<long>(area.top + area.bottom - kHeight) / 2) / 2);
   dialog.cx = kWidth / 2;
   dialog.cy = kHeight / 2;
-  dialog.title = "Print";
+  dialog.title = LayerText(IDS_LAYER_PRINT_TITLE);
   int inner = kWidth - 2 * kMargin;
   int half = (inner - kMargin) / 2;
   dialog.items.push_back(Item(kListId, kListClass, "", WS_TABSTOP, kMargin, kListTop, inner, kListHeight));
-  dialog.items.push_back(Item(kPortraitId, "Button", "&Portrait", BS_OWNERDRAW | WS_TABSTOP, kMargin, kOrientationTop,
+  dialog.items.push_back(Item(kPortraitId, "Button", LayerText(IDS_LAYER_PORTRAIT_BUTTON), BS_OWNERDRAW | WS_TABSTOP, kMargin, kOrientationTop,
                               half, kOrientationHeight));
-  dialog.items.push_back(Item(kLandscapeId, "Button", "&Landscape", BS_OWNERDRAW | WS_TABSTOP, kMargin + half + kMargin,
+  dialog.items.push_back(Item(kLandscapeId, "Button", LayerText(IDS_LAYER_LANDSCAPE_BUTTON), BS_OWNERDRAW | WS_TABSTOP, kMargin + half + kMargin,
                               kOrientationTop, half, kOrientationHeight));
   int buttonLeft = kWidth - kMargin - 2 * 88 - 10;
-  dialog.items.push_back(Item(IDOK, "Button", "Print", BS_DEFPUSHBUTTON | WS_TABSTOP, buttonLeft, kButtonTop, 88, 28));
-  dialog.items.push_back(Item(IDCANCEL, "Button", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, buttonLeft + 98, kButtonTop, 88, 28));
+  dialog.items.push_back(Item(IDOK, "Button", LayerText(IDS_LAYER_PRINT_BUTTON), BS_DEFPUSHBUTTON | WS_TABSTOP, buttonLeft, kButtonTop, 88, 28));
+  dialog.items.push_back(Item(IDCANCEL, "Button", LayerText(IDS_LAYER_CANCEL), BS_PUSHBUTTON | WS_TABSTOP, buttonLeft + 98, kButtonTop, 88, 28));
   return dialog;
 }
 

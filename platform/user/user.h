@@ -333,6 +333,11 @@ BOOL SetCursorPos(int x, int y);
 BOOL GetCursorPos(LPPOINT point);
 HWND WindowFromPoint(POINT point);
 
+// ---- String resources -----------------------------------------------------
+// The text of a STRINGTABLE entry in the interface language (see
+// platform/resources/string_table.h for the fallback and the cut).
+int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax);
+
 // ---- Cursors and icons -----------------------------------------------------
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);

@@ -6,6 +6,7 @@
 // link's socket, named mutexes) never reaches the shared /tmp, even from a
 // child that ends with _exit or a signal. A test that leaves anything in its
 // temporary folder fails, naming what it left. GUMLEAF_KEEP_E2E keeps both.
+// The album's texts are English in every test unless it asks for another language.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     // Where the album rescues pages it can't save: never the user's own.
     setenv("XDG_STATE_HOME", (own / "state").c_str(), 1);
   }
+  // The album's words in English whatever the machine's locale; a test of
+  // another language sets its own.
+  setenv("LANGUAGE", "en", 1);
   int result = RUN_ALL_TESTS();
   if (own.empty()) return result;
   if (std::getenv("GUMLEAF_KEEP_E2E")) {

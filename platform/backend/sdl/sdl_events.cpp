@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/backend/sdl/letter_keys.h"
 #include "platform/backend/sdl/sdl_driver.h"
 #include "platform/backend/sdl/x11_window_manager.h"
 #include "platform/key_codes.h"
@@ -14,7 +15,7 @@ namespace {
 UINT VirtualKeyOf(const SDL_Keysym& key, bool& extended) {
   extended = false;
   SDL_Keycode sym = key.sym;
-  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<UINT>('A' + (sym - SDLK_a));
+  if (UINT letter = LetterVirtualKey(sym, key.scancode)) return letter;
   if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<UINT>('0' + (sym - SDLK_0));
   SDL_Scancode code = key.scancode;
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return VK_F1 + (code - SDL_SCANCODE_F1);

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The SDL driver's interface font: DejaVu Sans (fonts-dejavu-core) through
-// SDL2_ttf, opened once per size and kept for the process. It needs no display.
+// The SDL driver's interface font through SDL2_ttf: DejaVu Sans
+// (fonts-dejavu-core), or the font of the interface language where DejaVu
+// lacks its letters; opened once per size and kept for the process. Lines
+// with right-to-left text are drawn run by run in their visual order. It
+// needs no display.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/backend/sdl/bidi_runs.h"
+#include "platform/backend/sdl/font_choice.h"
 #include "platform/backend/sdl/sdl_driver.h"
+#include "platform/common/ui_language.h"
 
 namespace platform::backend {
 namespace {
-
-constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -23,7 +30,7 @@ struct SurfaceDeleter {
 
 class SdlTextFont final : public TextFont {
  public:
-  explicit SdlTextFont(TTF_Font* font) : m_font{font} {}
+  SdlTextFont(TTF_Font* font, bool rightToLeft) : m_font{font}, m_rightToLeft{rightToLeft} {}
   ~SdlTextFont() override { TTF_CloseFont(m_font); }
   SdlTextFont(const SdlTextFont&) = delete;
   SdlTextFont& operator=(const SdlTextFont&) = delete;
@@ -31,17 +38,55 @@ class SdlTextFont final : public TextFont {
   int Height() const override { return TTF_FontHeight(m_font); }
 
   int Width(std::string_view utf8) const override {
-    if (utf8.empty()) return 0;
-    int width = 0, height = 0;
-    std::string text{utf8};
-    return TTF_SizeUTF8(m_font, text.c_str(), &width, &height) == 0 ? width : 0;
+    std::lock_guard lock{m_mutex};
+    int width = 0;
+    for (const BidiRun& run : VisualRuns(utf8, m_rightToLeft)) width += RunWidth(run);
+    return width;
   }
 
   TextBitmap Render(std::string_view utf8) const override {
+    std::lock_guard lock{m_mutex};
     TextBitmap result;
     result.height = Height();
-    if (utf8.empty()) return result;
-    std::string text{utf8};
+    const std::vector<BidiRun> runs = VisualRuns(utf8, m_rightToLeft);
+    std::vector<TextBitmap> pieces;
+    for (const BidiRun& run : runs) {
+      pieces.push_back(RenderRun(run));
+      result.width += pieces.back().width;
+      result.height = std::max(result.height, pieces.back().height);
+    }
+    if (pieces.size() == 1) return std::move(pieces.front());
+    result.coverage.assign(static_cast<size_t>(result.width) * static_cast<size_t>(result.height), 0);
+    int left = 0;
+    for (const TextBitmap& piece : pieces) {
+      for (int y = 0; y < piece.height; ++y)
+        std::copy_n(piece.coverage.begin() + static_cast<ptrdiff_t>(y) * piece.width, piece.width,
+                    result.coverage.begin() + static_cast<ptrdiff_t>(y) * result.width + left);
+      left += piece.width;
+    }
+    return result;
+  }
+
+ private:
+  void SetDirection(const BidiRun& run) const {
+    TTF_SetFontDirection(m_font, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(m_font, run.script);
+  }
+
+  int RunWidth(const BidiRun& run) const {
+    if (run.text.empty()) return 0;
+    SetDirection(run);
+    int width = 0, height = 0;
+    std::string text{run.text};
+    return TTF_SizeUTF8(m_font, text.c_str(), &width, &height) == 0 ? width : 0;
+  }
+
+  TextBitmap RenderRun(const BidiRun& run) const {
+    TextBitmap result;
+    result.height = Height();
+    if (run.text.empty()) return result;
+    SetDirection(run);
+    std::string text{run.text};
     std::unique_ptr<SDL_Surface, SurfaceDeleter> rendered{
         TTF_RenderUTF8_Blended(m_font, text.c_str(), SDL_Color{255, 255, 255, 255})};
     if (!rendered) return result;
@@ -61,14 +106,17 @@ class SdlTextFont final : public TextFont {
     return result;
   }
 
- private:
   TTF_Font* m_font;
+  bool m_rightToLeft;
+  // The font's direction is set run by run.
+  mutable std::mutex m_mutex;
 };
 
 struct FontCache {
   std::mutex mutex;
   bool initialised{false};
   bool reported{false};
+  std::optional<FontFile> file;
   std::map<int, std::unique_ptr<SdlTextFont>> fonts;
 };
 
@@ -90,16 +138,17 @@ const TextFont* SdlInterfaceFont(int pixelSize) {
     }
     cache.initialised = true;
   }
-  TTF_Font* font = pixelSize > 0 ? TTF_OpenFont(kFontPath, pixelSize) : nullptr;
+  if (!cache.file) cache.file = InterfaceFontFile(UiLanguage());
+  TTF_Font* font = pixelSize > 0 ? TTF_OpenFontIndex(cache.file->path.c_str(), pixelSize, cache.file->index) : nullptr;
   if (!font) {
     if (!cache.reported)
       std::fprintf(stderr, "gumleaf: the interface font %s could not be opened (install fonts-dejavu-core): %s\n",
-                   kFontPath, TTF_GetError());
+                   cache.file->path.c_str(), TTF_GetError());
     cache.reported = true;
     return nullptr;
   }
   auto& slot = cache.fonts[pixelSize];
-  slot = std::make_unique<SdlTextFont>(font);
+  slot = std::make_unique<SdlTextFont>(font, UiLanguageIsRightToLeft());
   return slot.get();
 }
 

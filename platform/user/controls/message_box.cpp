@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/common/ui_language.h"
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
 #include "platform/user/controls/dialog_manager.h"
 #include "platform/user/controls/message_box_icon.h"
 #include "platform/user/controls/text_layout.h"
@@ -20,7 +23,8 @@ constexpr int kMargin = 16;
 constexpr int kCaptionHeight = 28;
 constexpr int kMaxTextWidth = 420;
 constexpr int kMinBoxWidth = 260;
-constexpr int kButtonWidth = 88;
+constexpr int kButtonWidth = 88;  // at least; wider where a language's label needs it
+constexpr int kButtonPadding = 12;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonGap = 10;
 constexpr COLORREF kBodyColor = RGB(240, 240, 240);
@@ -31,6 +35,12 @@ struct BoxLayout {
   UINT type{0};
   std::string caption;
   std::vector<std::string> lines;
+  std::vector<int> lineWidths;
+  int captionWidth{0};
+  // Mirrored for a language written right to left: the icon on the right, the lines flush right.
+  bool rightToLeft{false};
+  int iconLeft{kMargin};
+  int textWidth{0};
   int lineHeight{18};
   int width{0};
   int height{0};
@@ -39,6 +49,9 @@ struct BoxLayout {
   bool hasCancel{false};
   // Retry in the place of OK: its button, and the answer Enter gives on it.
   bool retries{false};
+  std::string firstLabel;  // OK or Retry
+  std::string cancelLabel;
+  int buttonWidth{kButtonWidth};
 };
 
 std::map<HWND, const BoxLayout*>& Boxes() {
@@ -48,7 +61,7 @@ std::map<HWND, const BoxLayout*>& Boxes() {
 
 bool HasIcon(UINT type) { return (type & MB_ICONMASK) != 0; }
 
-BoxLayout Measure(const char* text, const char* caption, UINT type) {
+BoxLayout Measure(const char* text, const std::string& caption, UINT type) {
   BoxLayout box;
   box.type = type;
   box.caption = caption;
@@ -59,14 +72,30 @@ BoxLayout Measure(const char* text, const char* caption, UINT type) {
   box.lineHeight = font ? font->Height() : 18;
   box.lines = WrapText(text, kMaxTextWidth, measure);
   int textWidth = 0;
-  for (const std::string& line : box.lines) textWidth = std::max(textWidth, measure(line));
+  for (const std::string& line : box.lines) {
+    box.lineWidths.push_back(measure(line));
+    textWidth = std::max(textWidth, box.lineWidths.back());
+  }
+  box.textWidth = textWidth;
+  box.captionWidth = measure(box.caption);
+  box.rightToLeft = UiLanguageIsRightToLeft();
   int iconSpace = HasIcon(type) ? kMessageIconSize + kMargin : 0;
-  int buttons = box.hasCancel ? 2 * kButtonWidth + kButtonGap : kButtonWidth;
+  box.firstLabel = LayerText(box.retries ? IDS_LAYER_RETRY : IDS_LAYER_OK);
+  box.cancelLabel = LayerText(IDS_LAYER_CANCEL);
+  int widestLabel = measure(box.firstLabel);
+  if (box.hasCancel) widestLabel = std::max(widestLabel, measure(box.cancelLabel));
+  box.buttonWidth = std::max(kButtonWidth, widestLabel + 2 * kButtonPadding);
+  box.buttonWidth += box.buttonWidth % 2;  // whole dialog units
+  int buttons = box.hasCancel ? 2 * box.buttonWidth + kButtonGap : box.buttonWidth;
   box.width = std::max({kMinBoxWidth, kMargin + iconSpace + textWidth + kMargin, buttons + 2 * kMargin,
-                        measure(box.caption) + 2 * kMargin});
+                        box.captionWidth + 2 * kMargin});
   int textHeight = static_cast<int>(box.lines.size()) * box.lineHeight;
   int contentHeight = std::max(textHeight, HasIcon(type) ? kMessageIconSize : 0);
   box.textLeft = kMargin + iconSpace;
+  if (box.rightToLeft) {
+    box.textLeft = box.width - kMargin - iconSpace - textWidth;
+    box.iconLeft = box.width - kMargin - kMessageIconSize;
+  }
   box.textTop = kCaptionHeight + kMargin + (contentHeight - textHeight) / 2;
   box.height = kCaptionHeight + kMargin + contentHeight + kMargin + kButtonHeight + kMargin;
   // Whole dialog units of 2 x 2 pixels.
@@ -90,12 +119,15 @@ void Paint(HWND hwnd, const BoxLayout& box) {
   Fill(dc, {1, kCaptionHeight, box.width - 1, box.height - 1}, kBodyColor);
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
-  TextOutA(dc, 10, (kCaptionHeight - box.lineHeight) / 2, box.caption.c_str(), static_cast<int>(box.caption.size()));
-  if (HasIcon(box.type)) DrawMessageIcon(dc, kMargin, kCaptionHeight + kMargin, box.type, kBodyColor);
+  const int captionLeft = box.rightToLeft ? box.width - 10 - box.captionWidth : 10;
+  TextOutA(dc, captionLeft, (kCaptionHeight - box.lineHeight) / 2, box.caption.c_str(),
+           static_cast<int>(box.caption.size()));
+  if (HasIcon(box.type)) DrawMessageIcon(dc, box.iconLeft, kCaptionHeight + kMargin, box.type, kBodyColor);
   SetTextColor(dc, RGB(0, 0, 0));
   int y = box.textTop;
-  for (const std::string& line : box.lines) {
-    TextOutA(dc, box.textLeft, y, line.c_str(), static_cast<int>(line.size()));
+  for (size_t i = 0; i < box.lines.size(); ++i) {
+    const int left = box.rightToLeft ? box.textLeft + box.textWidth - box.lineWidths[i] : box.textLeft;
+    TextOutA(dc, left, y, box.lines[i].c_str(), static_cast<int>(box.lines[i].size()));
     y += box.lineHeight;
   }
   EndPaint(hwnd, &ps);
@@ -134,12 +166,12 @@ INT_PTR CALLBACK MessageBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   }
 }
 
-DialogItemTemplate Button(WORD id, const char* text, int x, int y, bool isDefault) {
+DialogItemTemplate Button(WORD id, const std::string& text, int x, int y, int width, bool isDefault) {
   DialogItemTemplate item;
   item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   item.x = static_cast<short>(x / 2);
   item.y = static_cast<short>(y / 2);
-  item.cx = kButtonWidth / 2;
+  item.cx = static_cast<short>(width / 2);
   item.cy = kButtonHeight / 2;
   item.id = id;
   item.className = "Button";
@@ -163,7 +195,7 @@ using namespace platform::controls;
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   owner = TopLevelOwner(owner);
   if (owner && !IsWindow(owner)) return 0;
-  BoxLayout box = Measure(text ? text : "", caption ? caption : "Error", type);
+  BoxLayout box = Measure(text ? text : "", caption ? std::string{caption} : LayerText(IDS_LAYER_ERROR), type);
 
   DialogTemplate dialog;
   dialog.style = WS_POPUP | DS_ABSALIGN | DS_MODALFRAME;
@@ -175,15 +207,16 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   dialog.title = box.caption;
   int buttonY = box.height - kMargin - kButtonHeight;
   bool cancelDefault = box.hasCancel && (type & MB_DEFMASK) == MB_DEFBUTTON2;
+  const int width = box.buttonWidth;
   if (box.hasCancel) {
-    int left = (box.width - (2 * kButtonWidth + kButtonGap)) / 2;
-    if (box.retries)
-      dialog.items.push_back(Button(IDRETRY, "Retry", left, buttonY, !cancelDefault));
-    else
-      dialog.items.push_back(Button(IDOK, "OK", left, buttonY, !cancelDefault));
-    dialog.items.push_back(Button(IDCANCEL, "Cancel", left + kButtonWidth + kButtonGap, buttonY, cancelDefault));
+    int left = (box.width - (2 * width + kButtonGap)) / 2, right = left + width + kButtonGap;
+    // Right to left, the first answer stands on the right.
+    if (box.rightToLeft) std::swap(left, right);
+    dialog.items.push_back(
+        Button(box.retries ? IDRETRY : IDOK, box.firstLabel, left, buttonY, width, !cancelDefault));
+    dialog.items.push_back(Button(IDCANCEL, box.cancelLabel, right, buttonY, width, cancelDefault));
   } else {
-    dialog.items.push_back(Button(IDOK, "OK", (box.width - kButtonWidth) / 2, buttonY, true));
+    dialog.items.push_back(Button(IDOK, box.firstLabel, (box.width - width) / 2, buttonY, width, true));
   }
 
   // Task-modal without an owner: every window of the thread waits for the box.

@@ -263,6 +263,7 @@ TEST_F(Installed, TheDesktopFindsAValidEntryMetadataIconsAndAManualPage) {
   if (!test_support::ProgramInstalled("desktop-file-validate") || !test_support::ProgramInstalled("appstreamcli"))
     GTEST_SKIP() << "needs desktop-file-validate and appstreamcli";
   EXPECT_EQ(Shell("desktop-file-validate '" + desktop + "'"), 0);
+  EXPECT_EQ(Shell("grep -qx 'GenericName\\[de\\]=Stickeralbum' '" + desktop + "'"), 0) << "the entry speaks German too";
   EXPECT_EQ(Shell("appstreamcli validate --no-net '" + metainfo + "' >/dev/null"), 0)
       << Output("appstreamcli validate --no-net '" + metainfo + "'");
 }

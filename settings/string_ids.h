@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Ids of the album's texts in its STRINGTABLE (resources/strings.rc).
+#pragma once
+
+#define IDS_APP_TITLE 1
+#define IDS_PRINT_JOB 2
+#define IDS_ERROR_CAPTION 3
+#define IDS_MISSING_FILE 10
+#define IDS_SAVE_FAILED_ONE 20
+#define IDS_SAVE_FAILED_MANY 21
+#define IDS_SAVE_GOES_ON 22
+#define IDS_RESCUE_ONE 23
+#define IDS_RESCUE_MANY 24
+#define IDS_RETRY_ONE_KEEP_COPY 25
+#define IDS_RETRY_MANY_KEEP_COPIES 26
+#define IDS_RETRY_ONE_WITHOUT 27
+#define IDS_RETRY_MANY_WITHOUT 28
+#define IDS_DIALOG_ERROR_CAPTION 30
+#define IDS_INSUFFICIENT_MEMORY 31
+#define IDS_ASSERT_CAPTION 40
+#define IDS_ASSERT_TEXT 41
