@@ -76,7 +76,7 @@ int LoadStringA(HINSTANCE /*instance*/, UINT id, LPSTR buffer, int bufferMax) {
   // Back off over continuation bytes so that no character is cut in two.
   if (length < text.size())
     while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  std::memcpy(buffer, text.data(), length);
+  if (length > 0) std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);
 }
