@@ -108,7 +108,8 @@ TEST_F(AlbumFolderTest, EveryFolderUpToTheRootMustBeOnlyTheUsersOrRoots) {
        "/home belongs to user uid 12345, not to you"},
       {"a sticky folder of another user's", true,
        [](const fs::path& root) { make(root / "home", 01777, stranger); }, "/home belongs to user uid 12345"},
-      {"a sticky folder of root's, as /tmp", false, [](const fs::path& root) { make(root / "home", 01777); }, "ok"},
+      // Only root can make a folder that is root's.
+      {"a sticky folder of root's, as /tmp", true, [](const fs::path& root) { make(root / "home", 01777); }, "ok"},
       {"a link above to a folder of the user's", false,
        [](const fs::path& root) {
          make(root / "home", 0755);
