@@ -188,28 +188,26 @@ MMRESULT QueueClose(HMIDIOUT handle, OutputWaker& waker) {
   return MMSYSERR_NOERROR;
 }
 
+// Queues under the midiOut lock, then wakes the output once it is released.
+template <typename Queue>
+MMRESULT QueueThenWake(Queue queue) {
+  NoteCaller();
+  OutputWaker waker = nullptr;
+  MMRESULT result = queue(waker);
+  Wake(waker);
+  return result;
+}
+
 }  // namespace
 
 MMRESULT midiOutShortMsg(HMIDIOUT handle, DWORD message) {
-  NoteCaller();
-  OutputWaker waker = nullptr;
-  MMRESULT result = QueueShortMessage(handle, message, waker);
-  Wake(waker);
-  return result;
+  return QueueThenWake([&](OutputWaker& waker) { return QueueShortMessage(handle, message, waker); });
 }
 
 MMRESULT midiOutReset(HMIDIOUT handle) {
-  NoteCaller();
-  OutputWaker waker = nullptr;
-  MMRESULT result = QueueReset(handle, waker);
-  Wake(waker);
-  return result;
+  return QueueThenWake([&](OutputWaker& waker) { return QueueReset(handle, waker); });
 }
 
 MMRESULT midiOutClose(HMIDIOUT handle) {
-  NoteCaller();
-  OutputWaker waker = nullptr;
-  MMRESULT result = QueueClose(handle, waker);
-  Wake(waker);
-  return result;
+  return QueueThenWake([&](OutputWaker& waker) { return QueueClose(handle, waker); });
 }
