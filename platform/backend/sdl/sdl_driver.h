@@ -158,6 +158,7 @@ class SdlDriver final : public Driver {
   PointerState m_pointer;
   bool m_warpsReachSystem{true};
   std::optional<POINT> m_warpedMove;  // a warp the system did not carry out, to be handed out as a move
+  std::optional<SDL_Point> m_unreportedWarp;  // a warp the X server has not reported yet, in window pixels
   int m_windowedX{0};
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};

@@ -80,8 +80,9 @@ void SdlDriver::WarpSystemPointer(POINT at) {
   // SDL does not warp a pointer held by pointer barriers: lift them meanwhile.
   bool confined = m_pointer.Confinement().has_value();
   if (confined) SDL_SetWindowMouseRect(m_window, nullptr);
-  SDL_WarpMouseInWindow(m_window, m_view.x + ToView(at.x, m_width, m_view.w),
-                        m_view.y + ToView(at.y, m_height, m_view.h));
+  SDL_Point target{m_view.x + ToView(at.x, m_width, m_view.w), m_view.y + ToView(at.y, m_height, m_view.h)};
+  SDL_WarpMouseInWindow(m_window, target.x, target.y);
+  m_unreportedWarp = target;
   if (confined) ApplyConfinement();
 }
 
@@ -112,12 +113,19 @@ void SdlDriver::OnWindowPlaced() {
 // the confinement pulled it in, the system pointer follows when it can.
 // SDL reports a confined pointer already clamped into its rectangle, where
 // an absolute jump has taken the X pointer past its barriers: the X server
-// says where the pointer really is.
+// says where the pointer really is. It is asked, too, while a warp has not
+// been reported: reports of where the pointer was before the warp may still
+// come (a pad warps it every tick), and they must not take it back there.
 void SdlDriver::MapPointer(int windowX, int windowY, Event& event) {
-  if (m_pointer.Confinement())
+  if (m_unreportedWarp && windowX == m_unreportedWarp->x && windowY == m_unreportedWarp->y) m_unreportedWarp.reset();
+  if (m_pointer.Confinement() || m_unreportedWarp)
     if (std::optional<SDL_Point> real = x11::PointerInWindow(m_window)) {
       windowX = real->x;
       windowY = real->y;
+      // Somewhere else: the pointer moved after the warp, whose report
+      // there may never be (a warp to where the pointer was makes none).
+      if (m_unreportedWarp && (real->x != m_unreportedWarp->x || real->y != m_unreportedWarp->y))
+        m_unreportedWarp.reset();
     }
   POINT system{ToPicture(windowX - m_view.x, m_width, m_view.w), ToPicture(windowY - m_view.y, m_height, m_view.h)};
   POINT at = m_pointer.SystemPointerAt(system);

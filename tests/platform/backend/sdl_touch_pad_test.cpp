@@ -112,6 +112,19 @@ POINT Pointer() {
   return at;
 }
 
+// The pointer once the X server has reported the pad's last warps: a busy
+// server reports them late, and the window's pointer follows the reports.
+POINT SettledPointer() {
+  POINT last = Pointer();
+  for (int still = 0, waited = 0; still < 150 && waited < 3000; waited += 50) {
+    PumpFor(50);
+    POINT now = Pointer();
+    still = now.x == last.x && now.y == last.y ? still + 50 : 0;
+    last = now;
+  }
+  return last;
+}
+
 }  // namespace
 
 TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
@@ -260,7 +273,7 @@ TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
   PumpFor(400);
   POINT late = Pointer();
   Stick(0, 0);
-  PumpFor(100);
+  SettledPointer();
   EXPECT_GT(early.x - start.x, 40) << "the stick moves the pointer";
   EXPECT_GT(late.x - early.x, early.x - start.x) << "faster after a while";
   EXPECT_EQ(late.y, start.y);
@@ -269,9 +282,9 @@ TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
   PumpFor(300);
   Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-  PumpFor(100);
-  EXPECT_GT(Pointer().y - before.y, 20) << "the d-pad moves it too";
-  EXPECT_EQ(Pointer().x, before.x);
+  POINT after = SettledPointer();
+  EXPECT_GT(after.y - before.y, 20) << "the d-pad moves it too";
+  EXPECT_EQ(after.x, before.x);
   EXPECT_TRUE(Presses().empty());
 
   // A held drags; B is the right button; the shoulders turn pages; Start is Q.
@@ -282,7 +295,7 @@ TEST(SdlTouchAndPad, FingersAndAPadMakeTheMessagesAChildMeans) {
   Stick(-32767, 0);
   PumpFor(300);
   Stick(0, 0);
-  PumpFor(100);
+  SettledPointer();
   const Seen* dragging = Last(seen, WM_MOUSEMOVE);
   ASSERT_NE(dragging, nullptr);
   EXPECT_TRUE(dragging->wParam & MK_LBUTTON) << "the move is a drag";
