@@ -49,6 +49,7 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   m_warpsReachSystem = WarpsReachSystemPointer();
   m_pointer.SetWarpsReachSystem(m_warpsReachSystem);
   m_connection.Attach(m_window);
+  m_newKeyboard.Attach(m_window);
   UpdateScale();
   return true;
 }

@@ -25,6 +25,7 @@
 #include "platform/backend/sdl/display_connection.h"
 #include "platform/backend/sdl/sdl_game_pad.h"
 #include "platform/backend/sdl/touch_gesture.h"
+#include "platform/backend/sdl/wayland_new_keyboard.h"
 #include "platform/backend/sdl/x11_missed_keys.h"
 
 namespace platform::backend {
@@ -108,6 +109,8 @@ class SdlDriver final : public Driver {
   bool ReportFocus(bool focused, Event& event);
   bool TakeWarpedMove(Event& event);
   bool Convert(const SDL_Event& e, Event& event);
+  void QueueNewKeyboardKeys();
+  int NewKeyboardStep(int wait) const;
 
   // Pointer (sdl_pointer.cpp).
   bool WarpsReachSystemPointer() const;
@@ -163,6 +166,7 @@ class SdlDriver final : public Driver {
   int m_windowedY{0};
   NativeCursor* m_current{nullptr};
   x11::MissedKeyPresses m_missedKeys;
+  wayland::NewKeyboardKeys m_newKeyboard;
   DisplayConnection m_connection;
   TouchGesture m_touch;
   bool m_padsWanted{true};

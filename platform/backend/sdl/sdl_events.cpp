@@ -75,6 +75,10 @@ unsigned ModifiersOf(Uint16 mod) {
 constexpr Uint32 kSettlingMs = 600;
 constexpr int kSettlingStepMs = 20;
 
+// How soon the release of a new keyboard's key is looked for: SDL drops it
+// and so wakes no wait for it.
+constexpr int kNewKeyboardStepMs = 20;
+
 }  // namespace
 
 bool SdlDriver::PollEvent(Event& event) {
@@ -87,6 +91,7 @@ bool SdlDriver::PollEvent(Event& event) {
     while (SDL_PollEvent(&e))
       if (Convert(e, event)) return true;
     m_connection.NotePumped();
+    QueueNewKeyboardKeys();
     ReadPads();
   }
   // After the pump, so that the system's report of a pad's last warp comes first.
@@ -103,8 +108,10 @@ bool SdlDriver::WaitEvent(Event& event, int timeoutMs) {
     SDL_Event e;
     int remaining = timeoutMs < 0 ? -1 : timeoutMs - static_cast<int>(SDL_GetTicks() - start);
     if (timeoutMs >= 0 && remaining <= 0) return false;
-    int wait = DeviceInputStep(SettlingStep(remaining));
-    if (!(wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait))) {
+    int wait = NewKeyboardStep(DeviceInputStep(SettlingStep(remaining)));
+    const bool got = wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait);
+    QueueNewKeyboardKeys();
+    if (!got) {
       if (wait < 0) return false;
       continue;
     }
@@ -146,6 +153,26 @@ bool SdlDriver::ReportFocus(bool focused, Event& event) {
   if (!focused) ReleaseDevices();
   event.type = focused ? EventType::FocusGained : EventType::FocusLost;
   return true;
+}
+
+// Keystrokes SDL lost (wayland_new_keyboard.h), queued as the devices' input.
+void SdlDriver::QueueNewKeyboardKeys() {
+  for (SDL_Scancode scancode : m_newKeyboard.TakeKeystrokes()) {
+    const SDL_Keysym key{scancode, SDL_GetKeyFromScancode(scancode), static_cast<Uint16>(SDL_GetModState()), 0};
+    Event event{};
+    event.virtualKey = VirtualKeyOf(key, event.extendedKey);
+    if (!event.virtualKey) continue;
+    event.modifiers = ModifiersOf(key.mod);
+    event.type = EventType::KeyDown;
+    m_deviceInput.push_back(event);
+    event.type = EventType::KeyUp;
+    m_deviceInput.push_back(event);
+  }
+}
+
+int SdlDriver::NewKeyboardStep(int wait) const {
+  if (!m_newKeyboard.Holding()) return wait;
+  return wait < 0 ? kNewKeyboardStepMs : std::min(wait, kNewKeyboardStepMs);
 }
 
 // The move a warp the system did not carry out would have made.

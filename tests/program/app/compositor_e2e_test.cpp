@@ -20,6 +20,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/program/app/active_window_watch.h"
@@ -284,8 +285,10 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   EXPECT_LE(std::abs(saved[0].y - onPage.y), 1);
 }
 
-// SDL's Wayland driver, the only way the album has to the compositor.
-TEST_P(ThroughWayland, ShowsTheAlbumLetterboxedAndTakesAClick) {
+// SDL's Wayland driver, the only way the album has to the compositor: a
+// child's round, each step where it is shown. The first key is the first the
+// remote desktop's new keyboard sends.
+TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
   ProgramRun album(*session, directory, session->WaylandOnlyEnvironment());
   // The compositor may show a first frame before the window is full screen.
   Screen title =
@@ -294,14 +297,70 @@ TEST_P(ThroughWayland, ShowsTheAlbumLetterboxedAndTakesAClick) {
   ASSERT_TRUE(ShowsTitleScaled(title)) << "no title screen where the scaling puts it; see " << session->Log();
   EXPECT_TRUE(Letterboxed(title, shown()));
   ClickShown(StartButton.CentreX(), StartButton.CentreY());
-  Screen stickers = person->WaitFor([&](const Screen& s) { return ShowsStickersScaled(s); });
-  Keep(stickers, "stickers");
-  EXPECT_TRUE(ShowsStickersScaled(stickers)) << "the click on the start button did not land";
-  // The first key of mutter's remote desktop never reaches a native Wayland
-  // window (those after it do): a key the album ignores goes first.
-  if (GetParam().compositor == Compositor::Mutter) person->Key("shift");
+  ASSERT_TRUE(ShowsStickersScaled(person->WaitFor([&](const Screen& s) { return ShowsStickersScaled(s); })))
+      << "the click on the start button did not land";
+
+  // Sheet 3's first sticker, dropped where page point (500, 400) is shown.
+  const DataImage sticker("s0301");
+  ClickShown(TabBox(3).CentreX(), TabBox(3).CentreY());
+  Pause(300);
+  ClickShown(StickerButtonBox(1).CentreX(), StickerButtonBox(1).CentreY());
+  Pause(200);
+  ClickShown(500, 400);
+  Pause(200);
+  person->MoveTo(shown().X(512), shown().Y(82));
+  auto showsAt = [&](int x, int y) {
+    const POINT onPage = CentredOn(sticker, x, y);
+    return [&, onPage](const Screen& s) {
+      return ShowsScaled(s, shown(), PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width,
+                         sticker.height, Magenta) > 0.75;
+    };
+  };
+  EXPECT_TRUE(showsAt(500, 400)(person->WaitFor(showsAt(500, 400)))) << "the sticker is not shown where it was dropped";
+
+  // Picked up, carried with the button held, and let go where (650, 300) is shown.
+  person->MoveTo(shown().X(500), shown().Y(400));
+  Pause(60);
+  person->Press();
+  Pause(80);
+  for (const auto& [x, y] : {std::pair{550, 370}, {600, 330}, {650, 300}}) {
+    person->MoveTo(shown().X(x), shown().Y(y));
+    Pause(50);
+  }
+  person->Release();
+  Pause(200);
+  person->MoveTo(shown().X(512), shown().Y(82));
+  Screen moved = person->WaitFor(showsAt(650, 300));
+  Keep(moved, "moved");
+  EXPECT_TRUE(showsAt(650, 300)(moved)) << "the sticker did not follow the pointer to where it was let go";
+
+  // The next page by its arrow, and back by the keyboard.
+  auto showsPage = [&](int page) {
+    return [&, page](const Screen& s) {
+      static const DataImage labels("b0017");
+      return ShowsScaled(s, shown(), PageLabel.x, PageLabel.y, labels, 0, 40 * page, 196, 40) > 0.9;
+    };
+  };
+  const Box next = StickerScreenButtons()[7];
+  ClickShown(next.CentreX(), next.CentreY());
+  Screen second = person->WaitFor(showsPage(2));
+  Keep(second, "page2");
+  EXPECT_TRUE(showsPage(2)(second)) << "the click on the next page's arrow did not land";
+  EXPECT_FALSE(showsAt(650, 300)(second)) << "page 2 shows page 1's sticker";
+  person->Key("Prior");
+  Screen first = person->WaitFor([&](const Screen& s) { return showsPage(1)(s) && showsAt(650, 300)(s); });
+  EXPECT_TRUE(showsPage(1)(first) && showsAt(650, 300)(first)) << "the first key did not turn the page back";
+
   person->Key("q");
   EXPECT_EQ(album.WaitForExit(5000), 0);
+  const std::vector<test_support::SavedSticker> saved = SavedStickers(directory.Read("save5/page01.sav"));
+  ASSERT_EQ(saved.size(), 1u) << "the page file holds no sticker or more than one";
+  const POINT expected = CentredOn(sticker, 650, 300);
+  std::printf("%s: page file sticker %d at (%d,%d), expected 56 at (%d,%d)\n", GetParam().name, saved[0].number,
+              saved[0].x, saved[0].y, expected.x, expected.y);
+  EXPECT_EQ(saved[0].number, 56) << "not the first sticker of sheet 3: the tab or the button was missed";
+  EXPECT_LE(std::abs(saved[0].x - expected.x), 1);
+  EXPECT_LE(std::abs(saved[0].y - expected.y), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
