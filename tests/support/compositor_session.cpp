@@ -113,15 +113,16 @@ CompositorSession::~CompositorSession() {
 
 std::unique_ptr<CompositorSession> CompositorSession::Start(Compositor compositor, int width, int height,
                                                              std::string* why) {
-  const char* program = compositor == Compositor::Mutter ? "mutter" : "weston";
-  for (const char* needed : {program, "Xwayland", compositor == Compositor::Mutter ? "pipewire" : "Xvfb"}) {
+  const bool weston = compositor == Compositor::Weston;
+  const char* program = weston ? "weston" : compositor == Compositor::Mutter ? "mutter" : "gnome-shell";
+  for (const char* needed : {program, "Xwayland", weston ? "Xvfb" : "pipewire"}) {
     if (!ProgramInstalled(needed)) {
       *why = std::string(needed) + " is not installed";
       return nullptr;
     }
   }
   std::unique_ptr<CompositorSession> session{new CompositorSession(compositor, width, height)};
-  const bool started = compositor == Compositor::Mutter ? session->StartMutter(why) : session->StartWeston(why);
+  const bool started = weston ? session->StartWeston(why) : session->StartMutter(why);
   return started ? std::move(session) : nullptr;
 }
 
@@ -174,13 +175,16 @@ bool CompositorSession::StartMutter(std::string* why) {
   }
   std::vector<std::string> session = base;
   session.push_back("DBUS_SESSION_BUS_ADDRESS=" + m_bus);
+  const bool shell = m_compositor == Compositor::GnomeShell;
+  // No logind here: the shell's questions to the system bus go to the private one.
+  session.push_back(shell ? "DBUS_SYSTEM_BUS_ADDRESS=" + m_bus : "DBUS_SYSTEM_BUS_ADDRESS");
   m_processes.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"pipewire"}, session,
                                                        m_folder + "/pipewire.log"));
   for (int waited = 0; waited < 5000 && !fs::exists(m_runtime + "/pipewire-0"); waited += 20) Pause(20);
   m_processes.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{"wireplumber"}, session,
                                                        m_folder + "/wireplumber.log"));
   m_processes.push_back(std::make_unique<ChildProcess>(
-      std::vector<std::string>{"mutter", "--wayland", "--headless", "--virtual-monitor", std::to_string(m_width) + "x" + std::to_string(m_height),
+      std::vector<std::string>{shell ? "gnome-shell" : "mutter", "--wayland", "--headless", "--virtual-monitor", std::to_string(m_width) + "x" + std::to_string(m_height),
                                "--wayland-display=" + m_wayland},
       session, Log()));
   if (!AwaitXwayland("Using public X11 display", why)) return false;
@@ -194,6 +198,11 @@ bool CompositorSession::StartMutter(std::string* why) {
   if (!m_remote->Ready()) {
     *why = "mutter's RemoteDesktop and ScreenCast did not answer; see " + m_folder + "/remote.log";
     return false;
+  }
+  // The shell starts in its overview, which Escape closes.
+  if (shell) {
+    Key("Escape");
+    Pause(500);
   }
   return true;
 }

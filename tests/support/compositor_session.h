@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A Wayland desktop of a test's own: mutter 43 headless with a virtual
-// monitor, or weston 10 nested on a private Xvfb, each with Xwayland, in a
-// private runtime folder (and, for mutter, a private session bus with
-// PipeWire), on display numbers and sockets free at the time. X programs reach
+// A Wayland desktop of a test's own: mutter 43 or GNOME Shell 43 headless
+// with a virtual monitor, or weston 10 nested on a private Xvfb, each with
+// Xwayland, in a private runtime folder (and, for mutter and GNOME Shell, a
+// private session bus with PipeWire), on display numbers and sockets free at the time. X programs reach
 // it through Name() and XAUTHORITY, Wayland ones through WAYLAND_DISPLAY (an
 // absolute path, so that they may keep a runtime folder of their own). The
 // person's pointer and keys go through the compositor, and pictures are what
-// its output shows: mutter's RemoteDesktop and ScreenCast interfaces, or the
+// its output shows: mutter's (and GNOME Shell's) RemoteDesktop and ScreenCast interfaces, or the
 // outer X server that weston draws into and takes its input from.
 #pragma once
 
@@ -20,7 +20,7 @@
 
 namespace test_support {
 
-enum class Compositor { Mutter, Weston };
+enum class Compositor { Mutter, GnomeShell, Weston };
 
 class CompositorSession : public Display {
  public:
@@ -48,6 +48,7 @@ class CompositorSession : public Display {
   class RemoteDesktop;
 
   CompositorSession(Compositor compositor, int width, int height);
+  // Mutter, bare or as GNOME Shell.
   bool StartMutter(std::string* why);
   bool StartWeston(std::string* why);
   // Waits for the compositor's log to name its Xwayland display after `marker`.

@@ -8,6 +8,7 @@ pointer included. Reads one command a line on standard input and answers
   move X Y | button N down|up (1 left, 2 middle, 3 right) | key KEYSYM down|up | shot OUT.ppm
 Needs DBUS_SESSION_BUS_ADDRESS of the compositor's session and PipeWire on it."""
 import sys
+import time
 
 import gi
 gi.require_version('Gst', '1.0')
@@ -20,6 +21,9 @@ BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # evdev BTN_LEFT, BTN_MIDDLE, BTN_RIGH
 class Session:
     def __init__(self):
         self.bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        # GNOME Shell takes the names a little after its Xwayland is up.
+        for name in (RD, SC):
+            self.await_name(name)
         self.desktop, = self.call(RD, '/org/gnome/Mutter/RemoteDesktop', RD, 'CreateSession')
         session_id = self.call(RD, self.desktop, 'org.freedesktop.DBus.Properties', 'Get',
                                GLib.Variant('(ss)', (RD + '.Session', 'SessionId')))[0]
@@ -45,6 +49,14 @@ class Session:
             'appsink name=sink max-buffers=1 drop=true sync=false' % nodes[0])
         self.sink = self.pipeline.get_by_name('sink')
         self.pipeline.set_state(Gst.State.PLAYING)
+
+    def await_name(self, name, seconds=10):
+        deadline = time.monotonic() + seconds
+        while not self.call('org.freedesktop.DBus', '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'NameHasOwner',
+                            GLib.Variant('(s)', (name,)))[0]:
+            if time.monotonic() > deadline:
+                raise RuntimeError(name + ' never appeared on the bus')
+            time.sleep(0.05)
 
     def call(self, destination, path, interface, method, args=None):
         return self.bus.call_sync(destination, path, interface, method, args, None, 0, 10000, None).unpack()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The album on Wayland desktops, as a person there sees and uses it: mutter
-// and weston, each at two monitor sizes, the album through Xwayland. The
+// and weston, each at two monitor sizes, and GNOME Shell, the album through
+// Xwayland. The
 // picture fills the monitor, scaled and letterboxed; a click on a sheet's tab
 // and a sticker dropped where page point (500, 400) is shown land there (the
 // page file says so, and so does the compositor's own picture of its output);
@@ -366,6 +367,7 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
                          ::testing::Values(Case{"mutter_1280x1024", Compositor::Mutter, 1280, 1024, "q"},
                                            Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "alt+F4"},
+                                           Case{"gnome_shell_1920x1080", Compositor::GnomeShell, 1920, 1080, "alt+F4"},
                                            Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "alt+F4"},
                                            Case{"weston_1920x1080", Compositor::Weston, 1920, 1080, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
