@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -154,13 +155,18 @@ bool CompositorSession::AwaitXwayland(const std::string& marker, std::string* wh
 }
 
 bool CompositorSession::StartMutter(std::string* why) {
-  // Nothing of this machine's or this user's desktop settings comes in, nothing goes out.
+  // Nothing of this machine's or this user's desktop settings comes in, nothing
+  // goes out. The shell shows no banners: started as root without a display
+  // manager it would tell of both over whatever is on the screen.
+  fs::create_directories(m_folder + "/config/glib-2.0/settings");
+  std::ofstream{m_folder + "/config/glib-2.0/settings/keyfile"} << "[org/gnome/desktop/notifications]\n"
+                                                                     "show-banners=false\n";
   const std::vector<std::string> base{"XDG_RUNTIME_DIR=" + m_runtime,
                                       "XDG_CONFIG_HOME=" + m_folder + "/config",
                                       "XDG_DATA_HOME=" + m_folder + "/data",
                                       "XDG_STATE_HOME=" + m_folder + "/state",
                                       "XDG_CACHE_HOME=" + m_folder + "/cache",
-                                      "GSETTINGS_BACKEND=memory",
+                                      "GSETTINGS_BACKEND=keyfile",
                                       "DISPLAY",
                                       "WAYLAND_DISPLAY"};
   const std::string busSocket = m_runtime + "/bus";

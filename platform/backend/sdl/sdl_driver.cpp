@@ -205,7 +205,12 @@ void SdlDriver::CarryOutFocusChange() {
   }
   if (!m_comeBackNow) return;
   m_comeBackNow = false;
-  if (m_backToFullscreen) SwitchFullscreen(true);
+  if (m_backToFullscreen) {
+    // What the window system told of until now happened on the window as it was left.
+    SDL_PumpEvents();
+    m_returnedAt = SDL_GetTicks();
+    SwitchFullscreen(true);
+  }
   m_backToFullscreen = false;
 }
 

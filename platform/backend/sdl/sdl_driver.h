@@ -108,6 +108,7 @@ class SdlDriver final : public Driver {
   bool SettledFocus(Event& event);
   bool ReportFocus(bool focused, Event& event);
   bool TakeWarpedMove(Event& event);
+  bool ClickBringsBack(const SDL_MouseButtonEvent& button);
   bool Convert(const SDL_Event& e, Event& event);
   void QueueNewKeyboardKeys();
   int NewKeyboardStep(int wait) const;
@@ -152,6 +153,8 @@ class SdlDriver final : public Driver {
   bool m_backToFullscreen{false};  // left full screen when the focus went
   bool m_comeBackNow{false};       // the focus came back and the layer has heard of it
   bool m_minimiseAsked{false};     // minimised for a focus loss; the window manager has not done it yet
+  std::optional<Uint32> m_returnedAt;  // SDL ticks of the last switch back to full screen
+  Uint32 m_bringingBack{0};            // SDL_BUTTON masks of presses that only brought the window back
   int m_width{0};
   int m_height{0};
   SDL_Rect m_view{0, 0, 0, 0};  // where the picture lies in the window

@@ -175,6 +175,25 @@ int SdlDriver::NewKeyboardStep(int wait) const {
   return wait < 0 ? kNewKeyboardStepMs : std::min(wait, kNewKeyboardStepMs);
 }
 
+// A click on the window while it is left for another application (a window
+// manager that does not minimise, as weston's, leaves it in view, small)
+// brings it back to full screen and is nothing more, as a click on a
+// minimised window's button in a task bar: what it was aimed at is somewhere
+// else once the picture fills the screen again. The switch back pumps first,
+// so that each press made before it is known by its time.
+bool SdlDriver::ClickBringsBack(const SDL_MouseButtonEvent& button) {
+  const Uint32 mask = SDL_BUTTON(button.button);
+  if (button.state == SDL_PRESSED) {
+    const bool beforeReturn = m_returnedAt && static_cast<Sint32>(button.timestamp - *m_returnedAt) <= 0;
+    if (!m_backToFullscreen && !beforeReturn) return false;
+    m_bringingBack |= mask;
+    return true;
+  }
+  if (!(m_bringingBack & mask)) return false;
+  m_bringingBack &= ~mask;
+  return true;
+}
+
 // The move a warp the system did not carry out would have made.
 bool SdlDriver::TakeWarpedMove(Event& event) {
   if (!m_warpedMove) return false;
@@ -219,6 +238,7 @@ bool SdlDriver::Convert(const SDL_Event& e, Event& event) {
         event.button = MouseButton::Middle;
       else
         return false;
+      if (ClickBringsBack(e.button)) return false;
       event.type = e.type == SDL_MOUSEBUTTONDOWN ? EventType::MouseDown : EventType::MouseUp;
       MapPointer(e.button.x, e.button.y, event);
       event.modifiers = ModifiersOf(SDL_GetModState());

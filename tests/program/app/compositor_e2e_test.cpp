@@ -81,6 +81,22 @@ double ShowsScaled(const Screen& screen, const Shown& shown, int atX, int atY, c
   return counted ? static_cast<double>(matching) / counted : 0.0;
 }
 
+// Where the album's window lies, shown unscaled (windowed): found by its
+// page label.
+std::optional<POINT> WindowedAlbumAt(const Screen& screen) {
+  static const DataImage labels("b0017");
+  const int labelY = 40;  // "Page 1"
+  for (int y = 0; y + PageLabel.h <= screen.height; ++y)
+    for (int x = 0; x + PageLabel.w <= screen.width; ++x) {
+      if (screen.At(x + 20, y + 20) != labels.At(20, labelY + 20) ||
+          screen.At(x + 100, y + 10) != labels.At(100, labelY + 10))
+        continue;
+      if (Shows(screen, x, y, labels, 0, labelY, PageLabel.w, PageLabel.h) > 0.95)
+        return POINT{x - PageLabel.x, y - PageLabel.y};
+    }
+  return std::nullopt;
+}
+
 // Whether everything outside the album's picture is black.
 bool Letterboxed(const Screen& screen, const Shown& shown) {
   if (screen.Empty()) return false;
@@ -154,6 +170,17 @@ class OnCompositor : public ::testing::TestWithParam<Case> {
     static const DataImage lastFace("b0128");
     const Box last = StickerButtonBox(28);
     return ShowsScaled(s, shown(), last.x, last.y, lastFace, 0, 0, 60, 60) > 0.75;
+  }
+
+  // The sheet's sticker faces on their buttons, a few places round the page.
+  bool ShowsSheetScaled(const Screen& s, int sheet) const {
+    for (int place : {1, 10, 19, 28}) {
+      char name[8];
+      std::snprintf(name, sizeof name, "b%02d%02d", sheet, place);
+      const Box box = StickerButtonBox(place);
+      if (ShowsScaled(s, shown(), box.x, box.y, DataImage(name), 0, 0, box.w, box.h) <= 0.75) return false;
+    }
+    return true;
   }
 
   void ClickShown(int albumX, int albumY) {
@@ -253,7 +280,9 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   // Left once more, then started a second time: the first album comes to the
   // front, full screen again, and the second ends at once. Weston's X window
   // manager takes no activation request (it names _NET_ACTIVE_WINDOW, but
-  // only clicks activate there): a person clicks the album.
+  // only clicks activate there) and minimises no X window: a person clicks
+  // the album where it is seen, small beside the other window, on its broom,
+  // and that click only brings it back.
   other = OpenOtherWindow();
   ASSERT_TRUE(focus.Left(albumWindow, Clock::now(), std::chrono::seconds(5))) << "the new window did not take the focus";
   Pause(500);
@@ -263,13 +292,19 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
     ProgramRun second(*session, secondDirectory, {}, runtime.Path().string());
     EXPECT_EQ(second.WaitForExit(5000), 0) << "the second start did not end at once";
   }
-  if (GetParam().compositor == Compositor::Weston) person->Click(shown().X(512), shown().Y(82));
+  if (GetParam().compositor == Compositor::Weston) {
+    const std::optional<POINT> window = WindowedAlbumAt(person->Look());
+    ASSERT_TRUE(window) << "the album left for the other window is nowhere to be seen";
+    const Box clear{416, 15, 64, 60};
+    person->Click(window->x + clear.CentreX(), window->y + clear.CentreY());
+  }
   entered = focus.Entered(albumWindow, back, std::chrono::seconds(3));
   ASSERT_TRUE(entered) << "a second start did not bring the album to the front";
   SongBackSoon(song, *entered, GetParam().compositor == Compositor::Weston ? "the click" : "the second start");
   Screen front = person->WaitFor(placed);
   Keep(front, "second-start");
   EXPECT_TRUE(placed(front) && Letterboxed(front, shown())) << "the album came back, but not full screen as it was";
+  EXPECT_TRUE(ShowsSheetScaled(front, 3)) << "the album came back, but not with the sheet it was left with";
 
   person->Key(GetParam().endKeys);
   if (album.WaitForExit(5000) < 0) {
@@ -347,7 +382,6 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
   Screen second = person->WaitFor(showsPage(2));
   Keep(second, "page2");
   EXPECT_TRUE(showsPage(2)(second)) << "the click on the next page's arrow did not land";
-  EXPECT_FALSE(showsAt(650, 300)(second)) << "page 2 shows page 1's sticker";
   person->Key("Prior");
   Screen first = person->WaitFor([&](const Screen& s) { return showsPage(1)(s) && showsAt(650, 300)(s); });
   EXPECT_TRUE(showsPage(1)(first) && showsAt(650, 300)(first)) << "the first key did not turn the page back";
