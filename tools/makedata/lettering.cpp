@@ -192,11 +192,15 @@ std::vector<Lettering::Run> Lettering::Runs(const std::string& text, TextStyle s
   const Decoded d = Decode(text);
   const auto count = static_cast<FriBidiStrIndex>(d.codePoints.size());
 
-  // Each letter keeps the typeface of the one before when that has it, so that
-  // spaces and marks stay with their words; otherwise the first that has it.
+  // A letter comes from the first typeface that has it; spaces, digits,
+  // punctuation and marks (no script of their own) keep the typeface of the
+  // letter before when it has them, so that they stay with their words.
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
   std::vector<Face*> faceOf(d.codePoints.size());
   for (size_t i = 0; i < d.codePoints.size(); ++i) {
-    if (i > 0 && faceOf[i - 1]->Has(d.codePoints[i])) {
+    const hb_script_t script = hb_unicode_script(unicode, d.codePoints[i]);
+    const bool common = script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED;
+    if (i > 0 && common && faceOf[i - 1]->Has(d.codePoints[i])) {
       faceOf[i] = faceOf[i - 1];
       continue;
     }

@@ -134,7 +134,7 @@ Bitmap TextButton(Lettering& lettering, const Bitmap& under, int w, int h, const
     c.PaintBitmap(under, 0, y0);
     ButtonBase(c, 2, y0 + 2, w - 4, h - 3, (h - 6) / 2.0, colours, pressed);
     const double iconSize = (icon || playTriangle) ? h * 0.6 : 0, gap = iconSize > 0 ? 6 : 0;
-    const TextStyle style = lettering.Fitting(label, {h * 0.52, true}, w - 24 - iconSize - gap, h * 0.36);
+    const TextStyle style = lettering.Fitting(label, {h * 0.52, true}, w - 16 - iconSize - gap, h * 0.32);
     const double textWidth = lettering.Width(label, style);
     const double left = w / 2.0 - (iconSize + gap + textWidth) / 2;
     const double cy = y0 + (h - 3) / 2.0 + 1 + lift;
