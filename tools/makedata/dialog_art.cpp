@@ -2,6 +2,8 @@
 #include "tools/makedata/dialog_art.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/makedata/canvas.h"
 #include "tools/makedata/picture_texts.h"
@@ -50,6 +52,11 @@ const std::array<HelpPage, 5> kHelpPages{{
 // the lines fit between the heading band and the OK button.
 constexpr double kBodySize = 21, kSmallestBodySize = 15;
 constexpr double kFirstBaseline = 112, kLastBaseline = 282;
+
+// A help line starts right of its mouse, or further left without one, and
+// keeps clear of the card's right edge (mirrored right to left).
+double TextLeft(Click click) { return click != Click::kNone ? 70 : 28; }
+double TextWidth(Click click) { return kDialogSize - TextLeft(click) - 24; }
 
 // A mouse seen from above, one button lit.
 void MouseIcon(const Canvas& c, double x, double y, Click click) {
@@ -134,7 +141,7 @@ BodyLayout LayOutBody(Lettering& lettering, const std::vector<std::pair<Click, s
     double baseline = kFirstBaseline;
     bool fits = true;
     for (const auto& [click, text] : texts) {
-      const double width = kDialogSize - (click != Click::kNone ? 70 : 28) - 24;
+      const double width = TextWidth(click);
       auto lines = lettering.Wrap(text, layout.style, width);
       for (const std::string& line : lines) fits = fits && lettering.Width(line, layout.style) <= width;
       baseline += static_cast<double>(lines.size()) * layout.lineHeight + layout.paragraphGap;
@@ -163,9 +170,8 @@ Bitmap DrawHelpPage(Lettering& lettering, const std::string& language, EmojiFont
   auto mirror = [&](double x, double width) { return mirrored ? kDialogSize - x - width : x; };
   double y = kFirstBaseline;
   for (const auto& [click, wrapped] : layout.paragraphs) {
-    const bool withMouse = click != Click::kNone;
-    const double left = withMouse ? 70 : 28;
-    if (withMouse)
+    const double left = TextLeft(click);
+    if (click != Click::kNone)
       MouseIcon(c, mirror(26, 30), y - 20 + static_cast<double>(wrapped.size() - 1) * layout.lineHeight / 2, click);
     for (const auto& text : wrapped) {
       cairo_new_path(cr);

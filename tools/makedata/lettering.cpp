@@ -387,7 +387,7 @@ std::vector<std::string> Lettering::FamiliesOf(const std::vector<std::string>& t
 
 bool WrittenRightToLeft(const std::string& language) {
   const std::string code = language.substr(0, language.find('_'));
-  for (const char* rtl : {"ar", "fa", "he", "ur", "yi"})
+  for (const char* rtl : {"ar", "fa", "he", "ps", "ur", "yi"})
     if (code == rtl) return true;
   return false;
 }
