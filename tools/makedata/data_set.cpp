@@ -23,18 +23,21 @@ WordedPictures DrawWordedPictures(const DataSet& d, const std::string& language,
   Lettering lettering{language};
   WordedPictures w;
   w.language = language;
+  w.titlePicture = DrawPictureOf("m0005.dat", language, [&] {
+    return DrawTitlePicture(lettering, PictureText(language, IDP_TITLE), d.stickers, d.tiledTitleScreen);
+  });
   const Box quit = kToolButtons[kQuit].area, start = kStartButtonArea, title = kTitlePictureArea;
   w.quitFace = DrawPictureOf(std::string(kToolButtons[kQuit].file) + ".dat", language, [&] {
     return DrawQuitFace(emoji, lettering, PictureText(language, IDP_BYE), Backdrop(d.frame.screen, quit));
   });
   w.startFace = DrawPictureOf("b0013.dat", language, [&] {
     return DrawStartFace(lettering, PictureText(language, IDP_GO),
-                         Backdrop(d.titlePicture, {start.x - title.x, start.y - title.y, start.width, start.height}));
+                         Backdrop(w.titlePicture, {start.x - title.x, start.y - title.y, start.width, start.height}));
   });
   w.pageLabels = DrawPictureOf("b0017.dat", language, [&] {
     return DrawPageLabels(lettering, PictureText(language, IDP_PAGE), d.frame.screen);
   });
-  w.dialogs = DrawDialogs(lettering, language, emoji, d.stickers, d.titlePicture);
+  w.dialogs = DrawDialogs(lettering, language, emoji, d.stickers, w.titlePicture);
   return w;
 }
 
@@ -58,7 +61,6 @@ DataSet MakeDataSet() {
                                 Backdrop(d.frame.screen, {kTabX[s], kTabY, kTabWidth, kTabHeight}));
   d.titleTile = DrawTitleTile();
   d.tiledTitleScreen = TiledTitleScreen(d.titleTile);
-  d.titlePicture = DrawTitlePicture(lettering, d.stickers, d.tiledTitleScreen);
   d.backgrounds = DrawPageBackgrounds();
   for (const std::string& language : PictureLanguages()) {
     WordedPictures w = DrawWordedPictures(d, language, emoji);
@@ -66,6 +68,7 @@ DataSet MakeDataSet() {
       d.translated.push_back(std::move(w));
       continue;
     }
+    d.titlePicture = w.titlePicture;
     d.toolFaces[kQuit] = w.quitFace;
     d.startFace = w.startFace;
     d.pageLabels = w.pageLabels;
@@ -117,6 +120,7 @@ void WriteProgramFiles(const DataSet& d, const std::string& programDir, const st
     auto translated = [&](const std::string& stem, const Bitmap& b) {
       WriteFile((folder / (stem + ".dat")).string(), EncodeDataImage(b));
     };
+    translated("m0005", w.titlePicture);
     translated(kToolButtons[kQuit].file, w.quitFace);
     translated("b0013", w.startFace);
     translated("b0017", w.pageLabels);

@@ -18,7 +18,7 @@ namespace makedata {
 // The pictures with words in one language.
 struct WordedPictures {
   std::string language;  // as the catalogues name it
-  Bitmap quitFace, startFace, pageLabels;
+  Bitmap titlePicture, quitFace, startFace, pageLabels;
   std::array<DialogPicture, 6> dialogs;
   std::vector<WordedPictures> translated;  // every shipped language but English
 };

@@ -208,7 +208,7 @@ Bitmap DrawAbout(Lettering& lettering, const std::string& language, const Bitmap
                     kInk);
   // The letters' credit names the typefaces this language's words are drawn in.
   std::vector<std::string> words;
-  for (unsigned id = IDP_NEW_HEADING; id <= IDP_PAGE; ++id) words.push_back(PictureText(language, id));
+  for (unsigned id = IDP_NEW_HEADING; id <= IDP_TITLE; ++id) words.push_back(PictureText(language, id));
   std::string typefaces;
   for (const std::string& family : lettering.FamiliesOf(words)) typefaces += (typefaces.empty() ? "" : ", ") + family;
   const std::string credits[] = {WithValue(PictureText(language, IDP_CREDIT_PICTURES), "Noto Color Emoji"),

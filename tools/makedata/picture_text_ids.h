@@ -23,3 +23,4 @@
 #define IDP_BYE 19
 #define IDP_GO 20
 #define IDP_PAGE 21
+#define IDP_TITLE 22

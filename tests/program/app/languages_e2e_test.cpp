@@ -64,7 +64,7 @@ TEST_F(Album, ThePicturesWithWordsComeInTheLanguageOfTheEnvironment) {
     auto picture = [&](const std::string& stem) {
       return DataImage(c.language.empty() || stem == c.removed ? stem : c.language + "/" + stem);
     };
-    const DataImage go = picture("b0013"), bye = picture("b0015"), labels = picture("b0017");
+    const DataImage title = picture("m0005"), go = picture("b0013"), bye = picture("b0015"), labels = picture("b0017");
     const DataImage help =
         c.language.empty() ? DataImage::Resource("new_sticker.bmp") : DataImage(c.language + "/d0001");
     std::vector<std::string> environment{"LANGUAGE=", "LC_ALL=", "LC_MESSAGES=", "LANG="};
@@ -72,7 +72,10 @@ TEST_F(Album, ThePicturesWithWordsComeInTheLanguageOfTheEnvironment) {
 
     ProgramRun run(*display, directory, environment);
     auto showsGo = [&](const Screen& s) { return Shows(s, StartButton.x, StartButton.y, go, 0, 0, 124, 50) > 0.99; };
-    EXPECT_TRUE(showsGo(person->WaitFor(showsGo))) << "the Start button";
+    const Screen titleScreen = person->WaitFor(showsGo);
+    EXPECT_TRUE(showsGo(titleScreen)) << "the Start button";
+    // the band of the title picture that names the album under "Gumleaf 5"
+    EXPECT_GT(Shows(titleScreen, TitlePicture.x, TitlePicture.y + 340, title, 0, 340, 460, 40), 0.99) << "the title";
     person->MoveTo(512, 3);
     person->Key("Return");
     auto showsLabel = [&](const Screen& s) { return Shows(s, PageLabel.x, PageLabel.y, labels, 0, 40, 196, 40) > 0.99; };

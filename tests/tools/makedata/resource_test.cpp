@@ -207,7 +207,7 @@ TEST(Dialogs, BackgroundsFitTheOkButtonAtItsPlaceInEveryLanguage) {
         for (int x = 114; x < 242; ++x) mismatched += p.at(x, y) != corner;
       EXPECT_EQ(mismatched, 0) << dialog.resource;
     }
-    for (const char* face : {TitleButtonFile, ToolButtonFiles[0], PageLabelsFile}) {
+    for (const char* face : {TitlePictureFile, TitleButtonFile, ToolButtonFiles[0], PageLabelsFile}) {
       const Picture english = LoadDataImage(InLanguage(face, "")), own = LoadDataImage(InLanguage(face, language));
       EXPECT_EQ(own.width, english.width) << face;
       EXPECT_EQ(own.height, english.height) << face;
