@@ -55,7 +55,8 @@ DataSet MakeDataSet() {
                                              Backdrop(d.frame.screen, kStickerButtonAreas[place])));
   }
   for (int t = 0; t < kToolCount; ++t)
-    if (t != kQuit) d.toolFaces[t] = DrawToolFace(static_cast<Tool>(t), emoji, Backdrop(d.frame.screen, kToolButtons[t].area));
+    if (t != kQuit)  // Quit's face has words: it is drawn per language below
+      d.toolFaces[t] = DrawToolFace(static_cast<Tool>(t), emoji, Backdrop(d.frame.screen, kToolButtons[t].area));
   for (int s = 0; s < kSheets; ++s)
     d.tabFaces[s] = DrawTabFace(s, d.stickers[s * kPlacesPerSheet + kSheetThemes[s].tabIcon].soft, lettering,
                                 Backdrop(d.frame.screen, {kTabX[s], kTabY, kTabWidth, kTabHeight}));
@@ -124,7 +125,8 @@ void WriteProgramFiles(const DataSet& d, const std::string& programDir, const st
     translated(kToolButtons[kQuit].file, w.quitFace);
     translated("b0013", w.startFace);
     translated("b0017", w.pageLabels);
-    for (size_t i = 0; i < w.dialogs.size(); ++i) translated(NumberedStem('d', static_cast<int>(i) + 1), w.dialogs[i].picture);
+    for (size_t i = 0; i < w.dialogs.size(); ++i)
+      translated(NumberedStem('d', static_cast<int>(i) + 1), w.dialogs[i].picture);
   }
   WriteFile((res / "ok_up.bmp").string(), EncodeBitmapResource(d.okUp));
   WriteFile((res / "ok_down.bmp").string(), EncodeBitmapResource(d.okDown));

@@ -78,7 +78,9 @@ TEST_F(Album, ThePicturesWithWordsComeInTheLanguageOfTheEnvironment) {
     EXPECT_GT(Shows(titleScreen, TitlePicture.x, TitlePicture.y + 340, title, 0, 340, 460, 40), 0.99) << "the title";
     person->MoveTo(512, 3);
     person->Key("Return");
-    auto showsLabel = [&](const Screen& s) { return Shows(s, PageLabel.x, PageLabel.y, labels, 0, 40, 196, 40) > 0.99; };
+    auto showsLabel = [&](const Screen& s) {
+      return Shows(s, PageLabel.x, PageLabel.y, labels, 0, 40, 196, 40) > 0.99;
+    };
     const Screen stickers = person->WaitFor(showsLabel);
     EXPECT_TRUE(showsLabel(stickers)) << "the page label";
     EXPECT_GT(Shows(stickers, 13, 20, bye, 0, 0, 128, 50), 0.99) << "the Quit button";
