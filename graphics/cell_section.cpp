@@ -2,6 +2,7 @@
 #include "graphics/cell_section.h"
 
 #include "pages/file_manager.h"
+#include "settings/language_pictures.h"
 
 CCellSection::CCellSection() = default;
 
@@ -20,7 +21,7 @@ void CCellSection::LoadFromTable(HWND window) {
   if (!m_table) return;
   // An unopened file delivers no bytes, so a missing picture is logged by ReadSection.
   CFileManager file(1);
-  file.OpenRead(m_table->path);
+  file.OpenRead(PictureInLanguage(m_table->path));
   ReadSection(file, window);
   file.Close();
 }

@@ -104,6 +104,14 @@ LONG SetWindowLongA(HWND hwnd, int index, WNDPROC procedure);
 // screen opens.
 void UseGamePads(BOOL enabled);
 
+// ---- The interface language ----------------------------------------------------------
+
+// The catalogue name of the language the layer speaks ("de", "pt_BR"; "" for
+// English), decided once from the environment. A program that keeps things of
+// its own per language (pictures with words) picks them by this name, so that
+// they always agree with the layer's texts.
+const std::string& UiLanguageName();
+
 // ---- 32-bit record sizes -------------------------------------------------------------
 
 // What the 32-bit program writes into PRINTDLGA.lStructSize and

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/bitmap_dialog.h"
 
+#include "graphics/dib_section.h"
+#include "pages/file_manager.h"
 #include "settings/dialog_template.h"
+#include "settings/language_pictures.h"
 #include "settings/texts.h"
 
 const char* DialogBackgroundName = nullptr;
@@ -9,8 +12,22 @@ const char* DialogBackgroundName = nullptr;
 namespace {
 
 // Loaded afresh on every paint and released at once: the dialogs are rare
-// and short-lived. A bitmap that can't be loaded is simply not drawn.
+// and short-lived. A bitmap that can't be loaded is simply not drawn. The
+// interface language's own picture, where it has one that can be read,
+// replaces the resource.
 void DrawBitmap(HWND window, HDC target, const char* name, int x, int y) {
+  const std::string translated = DialogPictureInLanguage(name);
+  if (!translated.empty()) {
+    CFileManager file(1);
+    CDIBSection picture;
+    const bool read = file.OpenRead(translated) && picture.ReadSection(file, window);
+    file.Close();
+    if (read) {
+      const POINT at{x, y};
+      picture.Draw(target, &at, nullptr);
+      return;
+    }
+  }
   HINSTANCE instance = reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(window, GWL_HINSTANCE)));
   HBITMAP bitmap = LoadBitmapA(instance, name);
   if (!bitmap) return;

@@ -151,6 +151,22 @@ inline constexpr const char* PageLabelsFile = "\\data5\\b0017.dat";       // 26 
 // The four corner pieces laid over every page.
 inline constexpr const char* CornerPiecesFile = "\\data5\\m0002.dat";
 
+// The dialogs' backgrounds are bitmap resources in English; another language
+// has them as data images in its folder of data5 (settings/language_pictures.h),
+// under these names.
+struct DialogPictureFile {
+  const char* resource;
+  const char* file;
+};
+inline constexpr std::array<DialogPictureFile, 6> DialogPictureFiles{{
+    {"NewStkrDialogBkg", "\\data5\\d0001.dat"},
+    {"MoveStkrDialogBkg", "\\data5\\d0002.dat"},
+    {"FlipStkrDialogBkg", "\\data5\\d0003.dat"},
+    {"RemoveStkrDialogBkg", "\\data5\\d0004.dat"},
+    {"NoMoreDialogBkg", "\\data5\\d0005.dat"},
+    {"AboutDialogBkg", "\\data5\\d0006.dat"},
+}};
+
 // One step of the start-up presence check: a whole table, tested in order up
 // to its first missing name, or a single name.
 struct RequiredFiles {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/common/ui_language.h"
 
+#include "platform/win32_extensions.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
@@ -89,3 +91,5 @@ bool UiLanguageIsRightToLeft() {
 }
 
 }  // namespace platform
+
+const std::string& UiLanguageName() { return platform::UiLanguage(); }

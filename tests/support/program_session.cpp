@@ -115,12 +115,27 @@ ProgramDirectory::~ProgramDirectory() {
   if (!std::getenv("GUMLEAF_KEEP_E2E")) fs::remove_all(m_path, ignored);
 }
 
+namespace {
+
+// `to` made a folder of links to what `from` holds, all but `left out` (a
+// path inside it), whose folders on the way are made of links the same way.
+void LinkAllBut(const fs::path& from, const fs::path& to, const fs::path& leftOut) {
+  fs::create_directory(to);
+  const fs::path first = *leftOut.begin();
+  for (const auto& entry : fs::directory_iterator(from)) {
+    if (entry.path().filename() != first)
+      fs::create_symlink(entry.path(), to / entry.path().filename());
+    else if (leftOut != first)
+      LinkAllBut(entry.path(), to / first, leftOut.lexically_relative(first));
+  }
+}
+
+}  // namespace
+
 void ProgramDirectory::RemoveDataFile(const std::string& name) const {
   const fs::path data = m_path + "/data5";
   fs::remove(data);
-  fs::create_directory(data);
-  for (const auto& entry : fs::directory_iterator(BuildProgramDirectory() + "/data5"))
-    if (entry.path().filename() != name) fs::create_symlink(entry.path(), data / entry.path().filename());
+  LinkAllBut(BuildProgramDirectory() + "/data5", data, name);
 }
 
 std::vector<uint8_t> ProgramDirectory::Read(const std::string& relative) const {

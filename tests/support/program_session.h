@@ -44,7 +44,8 @@ class ProgramDirectory {
   void SkipFirstUseHelp() const;
   // Without its song the program plays no music, only its sound effects.
   void RemoveSong() const;
-  // data5 as a folder of its own holding every data file of the build but one.
+  // data5 as a folder of its own holding every data file of the build but
+  // one, which may lie in a language's folder ("de/b0015.dat").
   void RemoveDataFile(const std::string& name) const;
 
  private:

@@ -15,6 +15,14 @@
 
 namespace makedata {
 
+// The pictures with words in one language.
+struct WordedPictures {
+  std::string language;  // as the catalogues name it
+  Bitmap titlePicture, quitFace, startFace, pageLabels;
+  std::array<DialogPicture, 6> dialogs;
+  std::vector<WordedPictures> translated;  // every shipped language but English
+};
+
 struct DataSet {
   std::vector<DieCutSticker> stickers;  // in sticker-number order
   FramePictures frame;
@@ -25,6 +33,7 @@ struct DataSet {
   Bitmap titleTile, tiledTitleScreen, titlePicture, startFace;
   std::array<Bitmap, 8> backgrounds;
   std::array<DialogPicture, 6> dialogs;
+  std::vector<WordedPictures> translated;  // every shipped language but English
   Bitmap okUp, okDown;
   std::array<CursorArt, 6> cursors;
   SoftImage icon;
@@ -35,7 +44,9 @@ struct DataSet {
 DataSet MakeDataSet();
 
 // data5/*.dat and Gumleaf5.mid into the program directory, the resource
-// files (named in resources/manifest.txt) into the resource directory.
+// files (named in resources/manifest.txt) into the resource directory; the
+// pictures with words of each other language into data5/<language>/, the
+// dialogs' as d0001.dat to d0006.dat in the order of DialogPicture.
 void WriteProgramFiles(const DataSet& data, const std::string& programDir, const std::string& resourceDir);
 
 }  // namespace makedata

@@ -2,8 +2,11 @@
 #include "tools/makedata/dialog_art.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/makedata/canvas.h"
+#include "tools/makedata/picture_texts.h"
 #include "tools/makedata/screen_layout.h"
 
 namespace makedata {
@@ -21,12 +24,12 @@ enum class Click { kNone, kLeft, kRight };
 
 struct HelpLine {
   Click click;
-  const char* text;
+  unsigned text;  // 0: none
 };
 
 struct HelpPage {
   const char* file;
-  const char* heading;
+  unsigned heading;
   uint32_t colour;
   int sticker;             // a sticker that decorates the corner
   const char* emojiIcon;   // or an emoji instead of a sticker
@@ -34,22 +37,26 @@ struct HelpPage {
 };
 
 const std::array<HelpPage, 5> kHelpPages{{
-    {"new_sticker.bmp", "Your sticker!", 0x3FA9F5, 15, nullptr,
-     {{{Click::kLeft, "Click on the page to stick it there."},
-       {Click::kRight, "Changed your mind? A right click puts it back."}}}},
-    {"move_sticker.bmp", "Move it!", 0x8CC63F, 28, nullptr,
-     {{{Click::kLeft, "Hold the left button down on a sticker, move it to a new place, then let go."},
-       {Click::kNone, ""}}}},
-    {"flip_sticker.bmp", "Flip it!", 0x9B6BE0, 58, nullptr,
-     {{{Click::kLeft, "Click a sticker to flip it round."},
-       {Click::kRight, "The right button flips stickers too. Right click again to flip again."}}}},
-    {"remove_sticker.bmp", "Take it off!", 0xE8484A, -1, "1F5D1 FE0F",
-     {{{Click::kLeft, "Click a sticker to take it off."},
-       {Click::kRight, "Right click to take off one sticker after another."}}}},
-    {"page_full.bmp", "This page is full!", 0xF5A623, 201, nullptr,
-     {{{Click::kNone, "Take some stickers off first, then there is room for more."},
-       {Click::kNone, "Or turn to another page."}}}},
+    {"new_sticker.bmp", IDP_NEW_HEADING, 0x3FA9F5, 15, nullptr,
+     {{{Click::kLeft, IDP_NEW_CLICK}, {Click::kRight, IDP_NEW_RIGHT_CLICK}}}},
+    {"move_sticker.bmp", IDP_MOVE_HEADING, 0x8CC63F, 28, nullptr, {{{Click::kLeft, IDP_MOVE_HOLD}, {Click::kNone, 0}}}},
+    {"flip_sticker.bmp", IDP_FLIP_HEADING, 0x9B6BE0, 58, nullptr,
+     {{{Click::kLeft, IDP_FLIP_CLICK}, {Click::kRight, IDP_FLIP_RIGHT_CLICK}}}},
+    {"remove_sticker.bmp", IDP_REMOVE_HEADING, 0xE8484A, -1, "1F5D1 FE0F",
+     {{{Click::kLeft, IDP_REMOVE_CLICK}, {Click::kRight, IDP_REMOVE_RIGHT_CLICK}}}},
+    {"page_full.bmp", IDP_FULL_HEADING, 0xF5A623, 201, nullptr,
+     {{{Click::kNone, IDP_FULL_TAKE_OFF}, {Click::kNone, IDP_FULL_TURN}}}},
 }};
+
+// The help text's letters shrink from their size towards the smallest until
+// the lines fit between the heading band and the OK button.
+constexpr double kBodySize = 21, kSmallestBodySize = 15;
+constexpr double kFirstBaseline = 112, kLastBaseline = 282;
+
+// A help line starts right of its mouse, or further left without one, and
+// keeps clear of the card's right edge (mirrored right to left).
+double TextLeft(Click click) { return click != Click::kNone ? 70 : 28; }
+double TextWidth(Click click) { return kDialogSize - TextLeft(click) - 24; }
 
 // A mouse seen from above, one button lit.
 void MouseIcon(const Canvas& c, double x, double y, Click click) {
@@ -108,7 +115,9 @@ void Card(const Canvas& c, Lettering& lettering, Colour colour, const std::strin
   }
   cairo_fill(cr);
   cairo_restore(cr);
-  if (!heading.empty()) lettering.Centred(cr, heading, {34, true}, kDialogSize / 2.0, 42, {1, 1, 1}, 6, Darker(colour, 0.35));
+  if (!heading.empty())
+    lettering.Centred(cr, heading, lettering.Fitting(heading, {34, true}, kDialogSize - 36, 24), kDialogSize / 2.0, 42,
+                      {1, 1, 1}, 6, Darker(colour, 0.35));
   const Box ok = kOkButtonArea;
   constexpr double kMargin = 8;  // the rounding stays outside the button's box
   c.RoundedRect(ok.x - kMargin, ok.y - kMargin, ok.width + 2 * kMargin, ok.height + 2 * kMargin, 2 * kMargin);
@@ -116,39 +125,74 @@ void Card(const Canvas& c, Lettering& lettering, Colour colour, const std::strin
   cairo_fill(cr);
 }
 
-Bitmap DrawHelpPage(Lettering& lettering, EmojiFont& emoji, const HelpPage& page,
+// The help lines wrapped at the largest size that fits, with their mouse.
+struct BodyLayout {
+  TextStyle style;
+  double lineHeight, paragraphGap;
+  std::vector<std::pair<Click, std::vector<std::string>>> paragraphs;
+};
+
+BodyLayout LayOutBody(Lettering& lettering, const std::vector<std::pair<Click, std::string>>& texts) {
+  for (BodyLayout layout{{kBodySize, false}, 0, 0, {}}; layout.style.size >= kSmallestBodySize;
+       layout.style.size -= 0.5) {
+    layout.lineHeight = 27 * layout.style.size / kBodySize;
+    layout.paragraphGap = 14 * layout.style.size / kBodySize;
+    layout.paragraphs.clear();
+    double baseline = kFirstBaseline;
+    bool fits = true;
+    for (const auto& [click, text] : texts) {
+      const double width = TextWidth(click);
+      auto lines = lettering.Wrap(text, layout.style, width);
+      for (const std::string& line : lines) fits = fits && lettering.Width(line, layout.style) <= width;
+      baseline += static_cast<double>(lines.size()) * layout.lineHeight + layout.paragraphGap;
+      layout.paragraphs.emplace_back(click, std::move(lines));
+    }
+    if (fits && baseline - layout.lineHeight - layout.paragraphGap <= kLastBaseline) return layout;
+  }
+  std::string all;
+  for (const auto& text : texts) all += (all.empty() ? "\"" : " \"") + text.second + "\"";
+  throw LetteringError(all + " do not fit between the heading and the OK button even in letters of " +
+                       std::to_string(static_cast<int>(kSmallestBodySize)) + " pixels");
+}
+
+Bitmap DrawHelpPage(Lettering& lettering, const std::string& language, EmojiFont& emoji, const HelpPage& page,
                     const std::vector<DieCutSticker>& stickers) {
   Canvas c(kDialogSize, kDialogSize);
   cairo_t* cr = c.cr();
   const Colour colour = Hex(page.colour);
-  Card(c, lettering, colour, page.heading);
-  const TextStyle body{21, false};
-  double y = 112;
-  for (const HelpLine& line : page.lines) {
-    if (!*line.text) continue;
-    const bool withMouse = line.click != Click::kNone;
-    const double left = withMouse ? 70 : 28, width = kDialogSize - left - 24;
-    const auto wrapped = lettering.Wrap(line.text, body, width);
-    const double lineHeight = 27;
-    if (withMouse) MouseIcon(c, 26, y - 20 + static_cast<double>(wrapped.size() - 1) * lineHeight / 2, line.click);
+  Card(c, lettering, colour, PictureText(language, page.heading));
+  std::vector<std::pair<Click, std::string>> texts;
+  for (const HelpLine& line : page.lines)
+    if (line.text) texts.emplace_back(line.click, PictureText(language, line.text));
+  const BodyLayout layout = LayOutBody(lettering, texts);
+  // Right to left, the page is mirrored: mouse and text from the right edge.
+  const bool mirrored = lettering.RightToLeft();
+  auto mirror = [&](double x, double width) { return mirrored ? kDialogSize - x - width : x; };
+  double y = kFirstBaseline;
+  for (const auto& [click, wrapped] : layout.paragraphs) {
+    const double left = TextLeft(click);
+    if (click != Click::kNone)
+      MouseIcon(c, mirror(26, 30), y - 20 + static_cast<double>(wrapped.size() - 1) * layout.lineHeight / 2, click);
     for (const auto& text : wrapped) {
       cairo_new_path(cr);
-      lettering.AddPath(cr, text, body, left, y);
+      const double x = mirrored ? kDialogSize - left - lettering.Width(text, layout.style) : left;
+      lettering.AddPath(cr, text, layout.style, x, y);
       c.Source(kInk);
       cairo_fill(cr);
-      y += lineHeight;
+      y += layout.lineHeight;
     }
-    y += 14;
+    y += layout.paragraphGap;
   }
-  // a friendly picture in the lower right corner, clear of the button
+  // a friendly picture in the lower corner, clear of the button
+  const double cornerX = mirrored ? kDialogSize - 306 : 306;
   if (page.sticker >= 0)
-    c.PaintImage(FitLongest(stickers[page.sticker].soft, 62), 306, 312);
+    c.PaintImage(FitLongest(stickers[page.sticker].soft, 62), cornerX, 312);
   else
-    c.PaintImage(FitLongest(emoji.Picture(ParseCodePoints(page.emojiIcon)), 52), 306, 312);
+    c.PaintImage(FitLongest(emoji.Picture(ParseCodePoints(page.emojiIcon)), 52), cornerX, 312);
   return c.Opaque();
 }
 
-Bitmap DrawAbout(Lettering& lettering, const Bitmap& title) {
+Bitmap DrawAbout(Lettering& lettering, const std::string& language, const Bitmap& title) {
   Canvas c(kDialogSize, kDialogSize);
   cairo_t* cr = c.cr();
   Card(c, lettering, Hex(0x2DB37A), "");
@@ -159,11 +203,21 @@ Bitmap DrawAbout(Lettering& lettering, const Bitmap& title) {
   cairo_scale(cr, scale, scale);
   c.PaintBitmap(title, 0, 0);
   cairo_restore(cr);
-  lettering.Centred(cr, "Version 5.0", {20, true}, kDialogSize / 2.0, 198, kInk);
-  const char* credits[] = {"Pictures: Noto Color Emoji", "Letters: Andika", "Song: Old MacDonald (traditional)"};
+  const std::string version = WithValue(PictureText(language, IDP_VERSION), "5.0");
+  lettering.Centred(cr, version, lettering.Fitting(version, {20, true}, kDialogSize - 40, 14), kDialogSize / 2.0, 198,
+                    kInk);
+  // The letters' credit names the typefaces this language's words are drawn in.
+  std::vector<std::string> words;
+  for (unsigned id = IDP_NEW_HEADING; id <= IDP_TITLE; ++id) words.push_back(PictureText(language, id));
+  std::string typefaces;
+  for (const std::string& family : lettering.FamiliesOf(words)) typefaces += (typefaces.empty() ? "" : ", ") + family;
+  const std::string credits[] = {WithValue(PictureText(language, IDP_CREDIT_PICTURES), "Noto Color Emoji"),
+                                 WithValue(PictureText(language, IDP_CREDIT_LETTERS), typefaces),
+                                 PictureText(language, IDP_CREDIT_SONG)};
   double y = 226;
-  for (const char* line : credits) {
-    lettering.Centred(cr, line, {15, false}, kDialogSize / 2.0, y, Hex(0x4A4D63));
+  for (const std::string& line : credits) {
+    lettering.Centred(cr, line, lettering.Fitting(line, {15, false}, kDialogSize - 30, 11), kDialogSize / 2.0, y,
+                      Hex(0x4A4D63));
     y += 20;
   }
   return c.Opaque();
@@ -171,12 +225,14 @@ Bitmap DrawAbout(Lettering& lettering, const Bitmap& title) {
 
 }  // namespace
 
-std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, EmojiFont& emoji,
+std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, const std::string& language, EmojiFont& emoji,
                                          const std::vector<DieCutSticker>& stickers, const Bitmap& title) {
   std::array<DialogPicture, 6> out;
   for (size_t i = 0; i < kHelpPages.size(); ++i)
-    out[i] = {kHelpPages[i].file, DrawHelpPage(lettering, emoji, kHelpPages[i], stickers)};
-  out[5] = {"about.bmp", DrawAbout(lettering, title)};
+    out[i] = {kHelpPages[i].file, DrawPictureOf(kHelpPages[i].file, language, [&] {
+                return DrawHelpPage(lettering, language, emoji, kHelpPages[i], stickers);
+              })};
+  out[5] = {"about.bmp", DrawPictureOf("about.bmp", language, [&] { return DrawAbout(lettering, language, title); })};
   return out;
 }
 

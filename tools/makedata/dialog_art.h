@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "tools/makedata/die_cut.h"
@@ -19,7 +20,9 @@ struct DialogPicture {
   Bitmap picture;
 };
 
-std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, EmojiFont& emoji,
+// In the lettering's language (catalogue name, "" for English); `title` is the
+// title picture the information dialog shows small.
+std::array<DialogPicture, 6> DrawDialogs(Lettering& lettering, const std::string& language, EmojiFont& emoji,
                                          const std::vector<DieCutSticker>& stickers, const Bitmap& title);
 
 Bitmap DrawOkButton(Lettering& lettering, bool pressed);

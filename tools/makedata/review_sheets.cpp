@@ -173,13 +173,27 @@ Bitmap StickerScreen(const DataSet& d, int page) {
   return screen;
 }
 
-Bitmap DialogSheet(const DataSet& d) {
-  Bitmap sheet(3 * 370 + 10, 2 * 370 + 10, kGrey);
+Bitmap DialogSheet(const DataSet& d, const std::array<DialogPicture, 6>& dialogs, int height = 2 * 370 + 10) {
+  Bitmap sheet(3 * 370 + 10, height, kGrey);
   for (int i = 0; i < 6; ++i) {
-    Bitmap dialog = d.dialogs[i].picture;
+    Bitmap dialog = dialogs[i].picture;
     dialog.Paste(i == 2 ? d.okDown : d.okUp, kOkButtonArea.x, kOkButtonArea.y);
     sheet.Paste(dialog, 10 + (i % 3) * 370, 10 + (i / 3) * 370);
   }
+  return sheet;
+}
+
+// Every picture with words of one language: the dialogs, then the Quit and
+// Start buttons and the eight page labels.
+Bitmap WordsSheet(const DataSet& d, const WordedPictures& w) {
+  const int below = 2 * 370 + 10;
+  Bitmap sheet = DialogSheet(d, w.dialogs, below + 2 * (kLabelArea.height + 10) + 10);
+  const Box quit = kToolButtons[kQuit].area;
+  sheet.Paste(w.quitFace.Crop(0, 0, quit.width, quit.height), 10, below + 15);
+  sheet.Paste(w.startFace.Crop(0, 0, kStartButtonArea.width, kStartButtonArea.height), 20 + quit.width, below + 15);
+  for (int page = 1; page <= kPages; ++page)
+    sheet.Paste(w.pageLabels.Crop(0, page * kLabelArea.height, kLabelArea.width, kLabelArea.height),
+                300 + ((page - 1) % 4) * (kLabelArea.width + 10), below + ((page - 1) / 4) * (kLabelArea.height + 10));
   return sheet;
 }
 
@@ -196,7 +210,8 @@ void WriteReviewSheets(const DataSet& d, const std::string& dir) {
   SavePng(TitleScreen(d), at + "title-screen.png");
   for (int page = 0; page < kPages; ++page)
     SavePng(StickerScreen(d, page), at + "sticker-screen-" + std::to_string(page + 1) + ".png");
-  SavePng(DialogSheet(d), at + "dialogs.png");
+  SavePng(DialogSheet(d, d.dialogs), at + "dialogs.png");
+  for (const WordedPictures& w : d.translated) SavePng(WordsSheet(d, w), at + "words-" + w.language + ".png");
 }
 
 }  // namespace makedata

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "tools/makedata/picture_texts.h"
 #include "tools/makedata/scenery.h"
 #include "tools/makedata/sticker_list.h"
 
@@ -81,7 +82,7 @@ FramePictures DrawFrame() {
   return out;
 }
 
-Bitmap DrawPageLabels(Lettering& lettering, const Bitmap& frame) {
+Bitmap DrawPageLabels(Lettering& lettering, const std::string& label, const Bitmap& frame) {
   const Box a = kLabelArea;
   Canvas c(a.width, a.height * kLabelCells);
   cairo_t* cr = c.cr();
@@ -96,8 +97,9 @@ Bitmap DrawPageLabels(Lettering& lettering, const Bitmap& frame) {
     c.Source(Darker(colour, 0.1));
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    lettering.Centred(cr, "Page " + std::to_string(page), {25, true}, a.width / 2.0, y + a.height / 2.0,
-                      Hex(0x33334A));
+    const std::string text = WithValue(label, std::to_string(page));
+    lettering.Centred(cr, text, lettering.Fitting(text, {25, true}, a.width - 28, 16), a.width / 2.0,
+                      y + a.height / 2.0, Hex(0x33334A));
   }
   return c.Opaque();
 }

@@ -3,6 +3,8 @@
 // pieces that round the page's corners, and the page label strip.
 #pragma once
 
+#include <string>
+
 #include "tools/makedata/lettering.h"
 #include "tools/makedata/pixels.h"
 #include "tools/makedata/screen_layout.h"
@@ -18,8 +20,9 @@ struct FramePictures {
 
 FramePictures DrawFrame();
 
-// The label strip: 26 cells of 196 x 40, cell p reading "Page p" for the pages.
-Bitmap DrawPageLabels(Lettering& lettering, const Bitmap& frame);
+// The label strip: 26 cells of 196 x 40, cell p reading `label` ("Page %d")
+// with p in it, for the pages.
+Bitmap DrawPageLabels(Lettering& lettering, const std::string& label, const Bitmap& frame);
 
 // What lies under a button: its faces are drawn over this so that their
 // rounded corners blend into the frame.

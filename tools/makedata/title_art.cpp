@@ -45,7 +45,8 @@ Bitmap TiledTitleScreen(const Bitmap& tile) {
   return screen;
 }
 
-Bitmap DrawTitlePicture(Lettering& lettering, const std::vector<DieCutSticker>& stickers, const Bitmap& tiledScreen) {
+Bitmap DrawTitlePicture(Lettering& lettering, const std::string& subtitle, const std::vector<DieCutSticker>& stickers,
+                        const Bitmap& tiledScreen) {
   const Box area = kTitlePictureArea;
   const int w = area.width, h = area.height;
   Canvas c(w, h);
@@ -95,7 +96,8 @@ Bitmap DrawTitlePicture(Lettering& lettering, const std::vector<DieCutSticker>& 
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
   lettering.Centred(cr, "5", {64, true}, w / 2.0, 298, Hex(0x2F6BD8), 8, {1, 1, 1});
-  lettering.Centred(cr, "My Sticker Album", {26, true}, w / 2.0, 362, Hex(0x1F6B55), 6, {1, 1, 1});
+  lettering.Centred(cr, subtitle, lettering.Fitting(subtitle, {26, true}, w - 48, 18), w / 2.0, 362, Hex(0x1F6B55), 6,
+                    {1, 1, 1});
 
   // a calm, soft spot where the Start button goes
   const double bx = kStartButtonArea.x - area.x, by = kStartButtonArea.y - area.y;

@@ -2,6 +2,7 @@
 // The title screen: its 8 x 8 background tile and the 460 x 468 title picture.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tools/makedata/die_cut.h"
@@ -16,7 +17,8 @@ Bitmap DrawTitleTile();
 Bitmap TiledTitleScreen(const Bitmap& tile);
 
 // `stickers` are all stickers in sticker-number order; a few decorate the picture.
-// The Start button's place is left calm.
-Bitmap DrawTitlePicture(Lettering& lettering, const std::vector<DieCutSticker>& stickers, const Bitmap& tiledScreen);
+// The Start button's place is left calm. `subtitle` goes under the name.
+Bitmap DrawTitlePicture(Lettering& lettering, const std::string& subtitle, const std::vector<DieCutSticker>& stickers,
+                        const Bitmap& tiledScreen);
 
 }  // namespace makedata

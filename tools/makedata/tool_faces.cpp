@@ -133,9 +133,9 @@ Bitmap TextButton(Lettering& lettering, const Bitmap& under, int w, int h, const
     const double y0 = cell * h, lift = pressed ? 2 : 0;
     c.PaintBitmap(under, 0, y0);
     ButtonBase(c, 2, y0 + 2, w - 4, h - 3, (h - 6) / 2.0, colours, pressed);
-    const TextStyle style{h * 0.52, true};
-    const double textWidth = lettering.Width(label, style);
     const double iconSize = (icon || playTriangle) ? h * 0.6 : 0, gap = iconSize > 0 ? 6 : 0;
+    const TextStyle style = lettering.Fitting(label, {h * 0.52, true}, w - 16 - iconSize - gap, h * 0.32);
+    const double textWidth = lettering.Width(label, style);
     const double left = w / 2.0 - (iconSize + gap + textWidth) / 2;
     const double cy = y0 + (h - 3) / 2.0 + 1 + lift;
     if (icon) c.PaintImage(FitLongest(*icon, static_cast<int>(iconSize)), left + iconSize / 2, cy);
@@ -159,12 +159,13 @@ Bitmap TextButton(Lettering& lettering, const Bitmap& under, int w, int h, const
 
 }  // namespace
 
-Bitmap DrawToolFace(Tool tool, EmojiFont& emoji, Lettering& lettering, const Bitmap& under) {
-  if (tool == kQuit) {
-    const SoftImage wave = emoji.Picture(ParseCodePoints("1F44B"));
-    return TextButton(lettering, under, kToolButtons[kQuit].area.width, kToolButtons[kQuit].area.height,
-                      kQuitColours, "Bye", &wave, false);
-  }
+Bitmap DrawQuitFace(EmojiFont& emoji, Lettering& lettering, const std::string& label, const Bitmap& under) {
+  const SoftImage wave = emoji.Picture(ParseCodePoints("1F44B"));
+  return TextButton(lettering, under, kToolButtons[kQuit].area.width, kToolButtons[kQuit].area.height, kQuitColours,
+                    label, &wave, false);
+}
+
+Bitmap DrawToolFace(Tool tool, EmojiFont& emoji, const Bitmap& under) {
   const int w = kToolButtons[tool].area.width, h = kToolButtons[tool].area.height;
   Canvas c(w, 2 * h);
   for (int cell = 0; cell < 2; ++cell) {
@@ -210,8 +211,8 @@ Bitmap DrawTabFace(int sheet, const SoftImage& icon, Lettering& lettering, const
   return c.Opaque();
 }
 
-Bitmap DrawStartFace(Lettering& lettering, const Bitmap& under) {
-  return TextButton(lettering, under, kStartButtonArea.width, kStartButtonArea.height, kStartColours, "Go!",
+Bitmap DrawStartFace(Lettering& lettering, const std::string& label, const Bitmap& under) {
+  return TextButton(lettering, under, kStartButtonArea.width, kStartButtonArea.height, kStartColours, label,
                     nullptr, true);
 }
 

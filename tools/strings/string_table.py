@@ -7,11 +7,12 @@
       context, the comment above it as the translators' note; and the
       translatable keys of desktop entries (.desktop files), without context,
       as msgfmt --desktop looks them up.
-  string_table.py source OUTPUT (--register | --function NAME) RC... [LANG=MO...]
+  string_table.py source OUTPUT (--register | --function NAME HEADER) RC... [LANG=MO...]
       writes a C++ source with the neutral table and one table per compiled
       catalogue (msgfmt's .mo); --register adds them to the program's tables
-      from a static initialiser, --function NAME defines
-      std::span<const platform::StringTable> platform::NAME().
+      from a static initialiser, --function NAME HEADER defines
+      std::span<const platform::StringTable> NAME() (a qualified name, such as
+      platform::LayerStringTables), declared in HEADER.
 """
 import gettext
 import os
@@ -137,7 +138,7 @@ def cxx_string(text):
     return '"' + ''.join(out) + '"'
 
 
-def write_source(output, mode, function, rcs, catalogues, root):
+def write_source(output, mode, function, header, rcs, catalogues, root):
     entries = [e for rc in rcs for e in read_rc(rc, root)]
     tables = [('', {name: text for name, _, text, _ in entries})]
     for language, mo in catalogues:
@@ -156,7 +157,7 @@ def write_source(output, mode, function, rcs, catalogues, root):
            '#include "platform/resources/string_table.h"',
            '']
     if function:
-        out.append('#include "platform/resources/layer_strings.h"')
+        out.append(f'#include "{header}"')
     out += ['', 'namespace {', '']
     for index, (language, texts) in enumerate(tables):
         out.append(f'// {language or "neutral"}')
@@ -176,7 +177,7 @@ def write_source(output, mode, function, rcs, catalogues, root):
                 '', '}  // namespace', '']
     else:
         out += ['}  // namespace', '',
-                f'std::span<const platform::StringTable> platform::{function}() {{ return kTables; }}', '']
+                f'std::span<const platform::StringTable> {function}() {{ return kTables; }}', '']
     text = '\n'.join(out)
     if not os.path.exists(output) or open(output, encoding='utf-8').read() != text:
         with open(output, 'w', encoding='utf-8') as f:
@@ -190,15 +191,15 @@ def main(argv):
         return
     if len(argv) >= 4 and argv[0] == 'source':
         output, rest = argv[1], argv[2:]
-        mode, function = rest[0], None
+        mode, function, header = rest[0], None, None
         rest = rest[1:]
         if mode == '--function':
-            function, rest = rest[0], rest[1:]
+            function, header, rest = rest[0], rest[1], rest[2:]
         elif mode != '--register':
             sys.exit(__doc__)
         rcs = [a for a in rest if '=' not in a]
         catalogues = [tuple(a.split('=', 1)) for a in rest if '=' in a]
-        write_source(output, mode, function, rcs, catalogues, root)
+        write_source(output, mode, function, header, rcs, catalogues, root)
         return
     sys.exit(__doc__)
 

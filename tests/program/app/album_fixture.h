@@ -82,8 +82,7 @@ inline bool ShowsPageLabel(const Screen& s, int page) {
   return Shows(s, PageLabel.x, PageLabel.y, labels, 0, 40 * page, 196, 40) > 0.99;
 }
 
-inline bool ShowsDialog(const Screen& s, const char* resource) {
-  const DataImage background = DataImage::Resource(resource);
+inline bool ShowsDialogPicture(const Screen& s, const DataImage& background) {
   if (background.width != 360 || background.height != 360 || s.Empty()) return false;
   int matching = 0;
   int counted = 0;
@@ -94,6 +93,10 @@ inline bool ShowsDialog(const Screen& s, const char* resource) {
       if (s.At(Dialog.x + x, Dialog.y + y) == background.At(x, y)) ++matching;
     }
   return matching > counted * 0.99;
+}
+
+inline bool ShowsDialog(const Screen& s, const char* resource) {
+  return ShowsDialogPicture(s, DataImage::Resource(resource));
 }
 
 // Where a sticker centred on a screen point lies on the page.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The resources: every manifest entry is written, the sounds are short soft
 // PCM WAVE files of the right lengths, the cursors and the icon have the
-// layouts the layer loads, and the dialog pictures fit their OK button.
+// layouts the layer loads, and the dialog pictures fit their OK button, in
+// every language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "generated_files.h"
+#include "settings/file_catalogue.h"
+#include "tools/makedata/picture_texts.h"
 
 namespace makedata_test {
 namespace {
@@ -162,7 +165,26 @@ Picture LoadBitmapResource(const std::string& name) {
   return p;
 }
 
-TEST(Dialogs, BackgroundsFitTheOkButtonAtItsPlace) {
+// A data image: a file header of its own, then a 24-bit DIB.
+Picture LoadDataImage(const std::string& path) {
+  const Bytes b = ReadAll(path);
+  if (b.size() < 54 || b[0] != 'G' || b[1] != '5') {
+    ADD_FAILURE() << path << " is no data image";
+    return {};
+  }
+  return DecodeDib24(b, 14, U32(b, 10));
+}
+
+// "\data5\b0015.dat" of the language: its folder of data5 (English: data5 itself).
+std::string InLanguage(const std::string& name, const std::string& language) {
+  const std::string stem = name.substr(7, name.size() - 11);
+  return DataFile(language.empty() ? stem : language + "/" + stem);
+}
+
+// Every language has its pictures with words, each at the size of the English
+// one, and in the dialogs no word runs into the spot of the OK button: the
+// button's square corners must vanish into it.
+TEST(Dialogs, BackgroundsFitTheOkButtonAtItsPlaceInEveryLanguage) {
   const Picture up = LoadBitmapResource("OKButtonUp"), down = LoadBitmapResource("OKButtonDown");
   ASSERT_EQ(up.width, 128);
   ASSERT_EQ(up.height, 50);
@@ -171,16 +193,25 @@ TEST(Dialogs, BackgroundsFitTheOkButtonAtItsPlace) {
   EXPECT_NE(up.pixels, down.pixels);
   const uint32_t corner = up.at(0, 0);
   EXPECT_EQ(down.at(0, 0), corner);
-  for (const char* name : {"NewStkrDialogBkg", "MoveStkrDialogBkg", "FlipStkrDialogBkg", "RemoveStkrDialogBkg",
-                           "NoMoreDialogBkg", "AboutDialogBkg"}) {
-    const Picture p = LoadBitmapResource(name);
-    ASSERT_EQ(p.width, 360) << name;
-    ASSERT_EQ(p.height, 360) << name;
-    // the button's square corners must vanish into the background's spot
-    int mismatched = 0;
-    for (int y = 296; y < 346; ++y)
-      for (int x = 114; x < 242; ++x) mismatched += p.at(x, y) != corner;
-    EXPECT_EQ(mismatched, 0) << name;
+  const std::vector<std::string> languages = makedata::PictureLanguages();
+  ASSERT_GE(languages.size(), 13u);
+  for (const std::string& language : languages) {
+    SCOPED_TRACE(language.empty() ? "English" : language);
+    for (const DialogPictureFile& dialog : DialogPictureFiles) {
+      const Picture p =
+          language.empty() ? LoadBitmapResource(dialog.resource) : LoadDataImage(InLanguage(dialog.file, language));
+      ASSERT_EQ(p.width, 360) << dialog.resource;
+      ASSERT_EQ(p.height, 360) << dialog.resource;
+      int mismatched = 0;
+      for (int y = 296; y < 346; ++y)
+        for (int x = 114; x < 242; ++x) mismatched += p.at(x, y) != corner;
+      EXPECT_EQ(mismatched, 0) << dialog.resource;
+    }
+    for (const char* face : {TitlePictureFile, TitleButtonFile, ToolButtonFiles[0], PageLabelsFile}) {
+      const Picture english = LoadDataImage(InLanguage(face, "")), own = LoadDataImage(InLanguage(face, language));
+      EXPECT_EQ(own.width, english.width) << face;
+      EXPECT_EQ(own.height, english.height) << face;
+    }
   }
 }
 
