@@ -2,21 +2,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The STRINGTABLEs of the .rc files, for translators and for the build.
 
-  string_table.py pot OUTPUT RC|DESKTOP...
-      writes the gettext template: one entry per text, the id's name as its
-      context, the comment above it as the translators' note; and the
-      translatable keys of desktop entries (.desktop files), without context,
-      as msgfmt --desktop looks them up.
-  string_table.py source OUTPUT (--register | --function NAME) RC... [LANG=MO...]
+  string_table.py pot OUTPUT [RC|DESKTOP|METAINFO...]
+      writes the gettext template (of TEMPLATE_SOURCES when no source is
+      named): one entry per text of a string table, the id's name as its
+      context, the comment above it as the translators' note; the
+      translatable keys of desktop entries (.desktop files) and the texts of
+      AppStream metadata (.metainfo.xml.in), without context, as
+      msgfmt --desktop and --xml look them up.
+  string_table.py source OUTPUT (--register | --function NAME HEADER) RC... [LANG=MO...]
       writes a C++ source with the neutral table and one table per compiled
       catalogue (msgfmt's .mo); --register adds them to the program's tables
-      from a static initialiser, --function NAME defines
-      std::span<const platform::StringTable> platform::NAME().
+      from a static initialiser, --function NAME HEADER defines
+      std::span<const platform::StringTable> NAME() (a qualified name), which HEADER
+      (a path from the source root) declares.
 """
 import gettext
 import os
 import re
+import shutil
+import subprocess
 import sys
+import tempfile
 
 DEFINE = re.compile(r'^\s*#define\s+(\w+)\s+(\d+)\s*$')
 INCLUDE = re.compile(r'^\s*#include\s+"([^"]+)"')
@@ -95,31 +101,75 @@ def read_desktop(path):
     return entries
 
 
-def write_pot(output, rcs, root):
-    out = ['# The texts of Gumleaf 5.',
-           '# This file is made by tools/strings/string_table.py from the .rc files; do not edit it.',
-           '#',
-           'msgid ""',
-           'msgstr ""',
-           '"Project-Id-Version: gumleaf5\\n"',
-           '"MIME-Version: 1.0\\n"',
-           '"Content-Type: text/plain; charset=UTF-8\\n"',
-           '"Content-Transfer-Encoding: 8bit\\n"',
-           '']
-    for source in rcs:
+# The sources of the template, from the source root: the string tables, the
+# desktop entry and the AppStream metadata.
+TEMPLATE_SOURCES = ('resources/strings.rc', 'platform/resources/layer_strings.rc', 'launcher/strings.rc',
+                    'desktop/org.gumleaf.Gumleaf5.desktop', 'desktop/org.gumleaf.Gumleaf5.metainfo.xml.in')
+
+
+def read_metainfo(path):
+    """[text] of an AppStream file as msgfmt --xml looks them up: xgettext with
+    the metainfo ITS rules (the file is read under a name they match)."""
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = os.path.join(scratch, 'component.metainfo.xml')
+        shutil.copyfile(path, copy)
+        made = subprocess.run(['xgettext', '--omit-header', '--no-wrap', '--no-location', '-o', '-', copy],
+                              check=True, capture_output=True, text=True).stdout
+    texts = []
+    for line in made.splitlines():
+        if line.startswith('msgid "') and line != 'msgid ""':
+            texts.append(gettext_unquote(line[len('msgid '):]))
+    return texts
+
+
+def gettext_unquote(quoted):
+    return re.sub(r'\\(.)', lambda m: ESCAPES.get(m.group(1), m.group(1)), quoted[1:-1])
+
+
+def write_pot(output, sources, root):
+    header = ['# The texts of Gumleaf 5.',
+              '# This file is made by tools/strings/string_table.py from the sources; do not edit it.',
+              '#',
+              'msgid ""',
+              'msgstr ""',
+              '"Project-Id-Version: gumleaf5\\n"',
+              '"MIME-Version: 1.0\\n"',
+              '"Content-Type: text/plain; charset=UTF-8\\n"',
+              '"Content-Transfer-Encoding: 8bit\\n"',
+              '']
+    # (context, text) -> notes, places, c-format; a text that stands in two
+    # sources without context is one entry, as gettext looks it up.
+    entries = {}
+
+    def add(context, text, note, source):
+        entry = entries.setdefault((context, text), {'notes': [], 'places': [], 'format': False})
+        if note and note not in entry['notes']:
+            entry['notes'].append(note)
+        place = os.path.relpath(source, root)
+        if place not in entry['places']:
+            entry['places'].append(place)
+        entry['format'] |= context is not None and '%' in text
+
+    for source in sources:
         if source.endswith('.desktop'):
             for key, text in read_desktop(source):
-                out.append(f'#. The desktop entry\'s {key}' + ('; keep the ";" after each word' if key == 'Keywords' else ''))
-                out += [f'#: {os.path.relpath(source, root)}', f'msgid {po_string(text)}', 'msgstr ""', '']
-            continue
-        rc = source
-        for name, _, text, note in read_rc(rc, root):
-            if note:
-                out.append(f'#. {note}')
-            out.append(f'#: {os.path.relpath(rc, root)}')
-            if '%' in text:
-                out.append('#, c-format')
-            out += [f'msgctxt "{name}"', f'msgid {po_string(text)}', 'msgstr ""', '']
+                add(None, text, f'The desktop entry\'s {key}' + ('; keep the ";" after each word' if key == 'Keywords' else ''),
+                    source)
+        elif source.endswith('.xml.in'):
+            for text in read_metainfo(source):
+                add(None, text, 'The AppStream metadata, which software centres show', source)
+        else:
+            for name, _, text, note in read_rc(source, root):
+                add(name, text, note, source)
+    out = header
+    for (context, text), entry in entries.items():
+        out += [f'#. {note}' for note in entry['notes']]
+        out += [f'#: {place}' for place in entry['places']]
+        if entry['format']:
+            out.append('#, c-format')
+        if context is not None:
+            out.append(f'msgctxt "{context}"')
+        out += [f'msgid {po_string(text)}', 'msgstr ""', '']
     with open(output, 'w', encoding='utf-8') as pot:
         pot.write('\n'.join(out))
 
@@ -137,7 +187,7 @@ def cxx_string(text):
     return '"' + ''.join(out) + '"'
 
 
-def write_source(output, mode, function, rcs, catalogues, root):
+def write_source(output, mode, function, header, rcs, catalogues, root):
     entries = [e for rc in rcs for e in read_rc(rc, root)]
     tables = [('', {name: text for name, _, text, _ in entries})]
     for language, mo in catalogues:
@@ -153,10 +203,8 @@ def write_source(output, mode, function, rcs, catalogues, root):
     out = ['// Made by tools/strings/string_table.py; do not edit.',
            '#include <span>',
            '',
-           '#include "platform/resources/string_table.h"',
+           f'#include "{header or "platform/resources/string_table.h"}"',
            '']
-    if function:
-        out.append('#include "platform/resources/layer_strings.h"')
     out += ['', 'namespace {', '']
     for index, (language, texts) in enumerate(tables):
         out.append(f'// {language or "neutral"}')
@@ -176,7 +224,7 @@ def write_source(output, mode, function, rcs, catalogues, root):
                 '', '}  // namespace', '']
     else:
         out += ['}  // namespace', '',
-                f'std::span<const platform::StringTable> platform::{function}() {{ return kTables; }}', '']
+                f'std::span<const platform::StringTable> {function}() {{ return kTables; }}', '']
     text = '\n'.join(out)
     if not os.path.exists(output) or open(output, encoding='utf-8').read() != text:
         with open(output, 'w', encoding='utf-8') as f:
@@ -185,20 +233,20 @@ def write_source(output, mode, function, rcs, catalogues, root):
 
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    if len(argv) >= 3 and argv[0] == 'pot':
-        write_pot(argv[1], argv[2:], root)
+    if len(argv) >= 2 and argv[0] == 'pot':
+        write_pot(argv[1], argv[2:] or [os.path.join(root, source) for source in TEMPLATE_SOURCES], root)
         return
     if len(argv) >= 4 and argv[0] == 'source':
         output, rest = argv[1], argv[2:]
-        mode, function = rest[0], None
+        mode, function, header = rest[0], None, None
         rest = rest[1:]
         if mode == '--function':
-            function, rest = rest[0], rest[1:]
+            function, header, rest = rest[0], rest[1], rest[2:]
         elif mode != '--register':
             sys.exit(__doc__)
         rcs = [a for a in rest if '=' not in a]
         catalogues = [tuple(a.split('=', 1)) for a in rest if '=' in a]
-        write_source(output, mode, function, rcs, catalogues, root)
+        write_source(output, mode, function, header, rcs, catalogues, root)
         return
     sys.exit(__doc__)
 
