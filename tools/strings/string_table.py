@@ -19,10 +19,8 @@
 import gettext
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 
 DEFINE = re.compile(r'^\s*#define\s+(\w+)\s+(\d+)\s*$')
 INCLUDE = re.compile(r'^\s*#include\s+"([^"]+)"')
@@ -108,13 +106,10 @@ TEMPLATE_SOURCES = ('resources/strings.rc', 'platform/resources/layer_strings.rc
 
 
 def read_metainfo(path):
-    """[text] of an AppStream file as msgfmt --xml looks them up: xgettext with
-    the metainfo ITS rules (the file is read under a name they match)."""
-    with tempfile.TemporaryDirectory() as scratch:
-        copy = os.path.join(scratch, 'component.metainfo.xml')
-        shutil.copyfile(path, copy)
-        made = subprocess.run(['xgettext', '--omit-header', '--no-wrap', '--no-location', '-o', '-', copy],
-                              check=True, capture_output=True, text=True).stdout
+    """[text] of an AppStream template as msgfmt --xml looks them up: xgettext
+    with the metainfo rules AppStream gives gettext."""
+    made = subprocess.run(['xgettext', '--omit-header', '--no-wrap', '--no-location', '-o', '-', path],
+                          check=True, capture_output=True, text=True).stdout
     texts = []
     for line in made.splitlines():
         if line.startswith('msgid "') and line != 'msgid ""':
