@@ -39,13 +39,16 @@ std::optional<std::string_view> FindText(std::span<const StringTable> tables, UI
 // as an argument.
 template <typename... Args>
 std::string FilledIn(const std::string& format, Args... args) {
-  if constexpr (sizeof...(args) == 0) return format;
-  const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
-  if (length <= 0) return format;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), args...);
-  text.resize(static_cast<size_t>(length));
-  return text;
+  if constexpr (sizeof...(args) == 0) {
+    return format;
+  } else {
+    const int length = std::snprintf(nullptr, 0, format.c_str(), args...);
+    if (length <= 0) return format;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format.c_str(), args...);
+    text.resize(static_cast<size_t>(length));
+    return text;
+  }
 }
 
 }  // namespace platform
