@@ -236,7 +236,7 @@ TEST(ParentOptionsInput, TheCommandLineSpeaksTheLanguageOfTheEnvironment) {
   };
   const Case cases[] = {
       {"LANG=de_DE.UTF-8", "--louder", {"gumleaf5: unbekannte Option „--louder“\n„gumleaf5 --help“ zeigt die Optionen.\n"}},
-      {"LANGUAGE=fr:de LANG=de_DE.UTF-8", "--help", {"Utilisation : gumleaf5", "\n  --noquit       Au revoir, Q et"}},
+      {"LANGUAGE=fr:de LANG=de_DE.UTF-8", "--help", {"Utilisation\u00a0: gumleaf5", "\n  --noquit       Au revoir, Q et"}},
       {"LANGUAGE=fr LC_ALL=C", "--louder", {"gumleaf5: unknown option \"--louder\"\nTry \"gumleaf5 --help\""}},
       {"LANG=xx_YY.UTF-8", "--page-history 9", {"gumleaf5: --page-history needs a page number from 1 to 8\n"}},
       {"LC_MESSAGES=ja_JP.UTF-8", "--page-history 9", {"gumleaf5: --page-history には 1～8 のページ番号が必要です\n"}},
