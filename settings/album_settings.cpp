@@ -21,8 +21,8 @@ constexpr char SystemFile[] = "/etc/gumleaf5.conf";
 constexpr char UserFileName[] = "gumleaf5.conf";
 
 std::string HelpText() {
-  return LoadText(IDS_HELP_USAGE) + "\n" + LoadText(IDS_HELP_OPTIONS) + "\n" + LoadText(IDS_HELP_PARENT_COMMANDS) + "\n" +
-         LoadText(IDS_HELP_SETTINGS_FILES);
+  return LoadText(IDS_HELP_USAGE) + "\n" + LoadText(IDS_HELP_OPTIONS) + LoadText(IDS_HELP_MORE_OPTIONS) + "\n" +
+         LoadText(IDS_HELP_PARENT_COMMANDS) + LoadText(IDS_HELP_RESTORE_A_VERSION) + "\n" + LoadText(IDS_HELP_SETTINGS_FILES);
 }
 
 // A settings file is a few short lines; anything much larger is no settings

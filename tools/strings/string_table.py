@@ -81,8 +81,14 @@ def read_rc(path, root):
 
 
 def po_string(text):
-    escaped = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
-    return f'"{escaped}"'
+    """The text as a PO string; one of several lines as gettext writes it,
+    a quoted line for each, so that no line of the catalogues grows long."""
+    def quoted(piece):
+        escaped = piece.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
+        return f'"{escaped}"'
+    if '\n' not in text.rstrip('\n'):
+        return quoted(text)
+    return '""\n' + '\n'.join(quoted(line) for line in text.splitlines(keepends=True))
 
 
 DESKTOP_KEYS = ('Name', 'GenericName', 'Comment', 'Keywords')
