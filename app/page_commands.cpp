@@ -7,22 +7,26 @@
 #include "app/album.h"
 #include "app/single_instance.h"
 #include "settings/directories.h"
+#include "settings/texts.h"
 
 namespace {
 
-std::string Stickers(int count) { return std::to_string(count) + (count == 1 ? " sticker" : " stickers"); }
+std::string Stickers(int count) { return count == 1 ? LoadText(IDS_ONE_STICKER) : FormatText(IDS_STICKERS, count); }
+
+// A line on standard output.
+void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
 int ListVersions(int page) {
   const std::vector<CAnimDoc::KeptVersion> versions = animDoc.PageVersions(page);
   if (versions.empty()) {
-    std::printf("Page %d has no earlier versions yet.\n", page);
+    Say(FormatText(IDS_NO_VERSIONS_YET, page));
     return 0;
   }
-  std::printf("The earlier versions of page %d, newest first (times in UTC):\n", page);
+  Say(FormatText(IDS_VERSIONS_HEADING, page));
   for (const CAnimDoc::KeptVersion& version : versions)
     std::printf("  %-22s %s\n", version.name.c_str(),
-                version.stickers < 0 ? "can't be read" : Stickers(version.stickers).c_str());
-  std::printf("\"gumleaf5 --restore-page %d\" brings back the newest; \"--version TIME\" names another.\n", page);
+                version.stickers < 0 ? LoadText(IDS_VERSION_UNREADABLE).c_str() : Stickers(version.stickers).c_str());
+  Say(FormatText(IDS_VERSIONS_HINT, page));
   return 0;
 }
 
@@ -30,15 +34,13 @@ int RestoreVersion(int page, const std::string& name) {
   const CAnimDoc::Restored restored = animDoc.RestorePageVersion(page, name);
   if (!restored.done) {
     std::fprintf(stderr, "gumleaf5: %s\n", restored.problem.c_str());
-    if (restored.badName) std::fprintf(stderr, "\"gumleaf5 --page-history %d\" lists the versions.\n", page);
+    if (restored.badName) std::fprintf(stderr, "%s\n", FormatText(IDS_LIST_VERSIONS_HINT, page).c_str());
     return restored.badName ? 2 : 1;
   }
   if (restored.unchanged)
-    std::printf("Page %d is as it was at %s (UTC) already, with %s.\n", page, restored.version.c_str(),
-                Stickers(restored.stickers).c_str());
+    Say(FormatText(IDS_PAGE_ALREADY_SO, page, restored.version.c_str(), Stickers(restored.stickers).c_str()));
   else
-    std::printf("Page %d is back as it was at %s (UTC), with %s; the page as it was is kept as a version too.\n",
-                page, restored.version.c_str(), Stickers(restored.stickers).c_str());
+    Say(FormatText(IDS_PAGE_BROUGHT_BACK, page, restored.version.c_str(), Stickers(restored.stickers).c_str()));
   return 0;
 }
 
@@ -48,8 +50,7 @@ int RunPageCommand(const PageCommand& command) {
   // Held to the end, so that no album starts and saves the page meanwhile.
   SingleInstanceGuard guard;
   if (!guard.Claim(AlbumClassName, AlbumInstanceName)) {
-    std::fprintf(stderr,
-                 "gumleaf5: the album is running; close it first (its page is saved then), and ask again\n");
+    std::fprintf(stderr, "gumleaf5: %s\n", LoadText(IDS_ALBUM_RUNNING).c_str());
     return 1;
   }
   ReadApplicationDirectory();

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "launcher/texts.h"
+
 namespace launcher {
 namespace {
 
@@ -24,7 +26,11 @@ constexpr int MostLinksFollowed = 40;
 // folder the user may enter but not list (mode 711) is no obstacle.
 constexpr int WalkFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
 
-std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
+// A text whose last %s is the system's reason for the failure just now.
+template <typename... Args>
+std::string Failed(UINT id, Args... args) {
+  return Text(id, args..., std::strerror(errno));
+}
 
 std::string UserName(uid_t uid) {
   const struct passwd* user = getpwuid(uid);
@@ -44,22 +50,20 @@ std::string Mode(const struct stat& status) {
 // sticky folder of root's such as /tmp, where nobody can rename what is
 // another's. The rule of OpenSSH's StrictModes.
 std::string Untrusted(const std::string& path, const struct stat& status) {
-  if (!S_ISDIR(status.st_mode)) return path + " is not a folder";
+  if (!S_ISDIR(status.st_mode)) return Text(IDS_NOT_A_FOLDER, path.c_str());
   if (status.st_uid != 0 && status.st_uid != geteuid())
-    return path + " belongs to user " + UserName(status.st_uid) +
-           ", not to you: the album is kept only in folders of your own (or root's)";
+    return Text(IDS_ON_THE_WAY_NOT_YOURS, path.c_str(), UserName(status.st_uid).c_str());
   if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_uid == 0 && (status.st_mode & S_ISVTX)))
-    return path + " can be written by other users (mode " + Mode(status) +
-           "): the album is kept only where nobody else can change it";
+    return Text(IDS_ON_THE_WAY_WRITABLE, path.c_str(), Mode(status).c_str());
   return {};
 }
 
 // Why the album folder itself is not ours alone, or empty.
 std::string NotPrivate(const std::string& path, const struct stat& status) {
-  if (S_ISLNK(status.st_mode)) return path + " is a symbolic link: the album folder must be a real folder";
-  if (!S_ISDIR(status.st_mode)) return path + " is not a folder";
-  if (status.st_uid != geteuid()) return path + " belongs to user " + UserName(status.st_uid) + ", not to you";
-  if (status.st_mode & (S_IWGRP | S_IWOTH)) return path + " can be written by other users (mode " + Mode(status) + ")";
+  if (S_ISLNK(status.st_mode)) return Text(IDS_ALBUM_FOLDER_LINK, path.c_str());
+  if (!S_ISDIR(status.st_mode)) return Text(IDS_NOT_A_FOLDER, path.c_str());
+  if (status.st_uid != geteuid()) return Text(IDS_ALBUM_FOLDER_NOT_YOURS, path.c_str(), UserName(status.st_uid).c_str());
+  if (status.st_mode & (S_IWGRP | S_IWOTH)) return Text(IDS_ALBUM_FOLDER_WRITABLE, path.c_str(), Mode(status).c_str());
   return {};
 }
 
@@ -89,7 +93,7 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
   std::string path = "/";
   struct stat status {};
   if (folder < 0 || fstat(folder, &status) != 0) {
-    error = Reason("cannot open /");
+    error = Failed(IDS_CANNOT_OPEN_ROOT);
     if (folder >= 0) close(folder);
     return -1;
   }
@@ -107,14 +111,14 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
     if (name == ".") continue;
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT || mkdirat(folder, name.c_str(), 0700) != 0) {
-        error = Reason((errno == ENOENT ? "cannot make " : "cannot look at ") + below(name));
+        error = Failed(errno == ENOENT ? IDS_CANNOT_MAKE : IDS_CANNOT_LOOK_AT, below(name).c_str());
         close(folder);
         return -1;
       }
     } else if (S_ISLNK(status.st_mode)) {
       const std::string target = LinkTarget(folder, name.c_str());
       if (target.empty() || ++links > MostLinksFollowed) {
-        error = below(name) + " is a link that leads nowhere";
+        error = Text(IDS_LINK_LEADS_NOWHERE, below(name).c_str());
         close(folder);
         return -1;
       }
@@ -125,7 +129,7 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
         folder = open("/", WalkFlags);
         path = "/";
         if (folder < 0) {
-          error = Reason("cannot open /");
+          error = Failed(IDS_CANNOT_OPEN_ROOT);
           return -1;
         }
       }
@@ -139,7 +143,7 @@ int OpenTrustedFolder(const std::string& dataHome, std::string& error) {
     else
       path = below(name);
     if (folder < 0 || fstat(folder, &status) != 0) {
-      error = Reason("cannot open " + path);
+      error = Failed(IDS_CANNOT_OPEN, path.c_str());
       if (folder >= 0) close(folder);
       return -1;
     }
@@ -163,13 +167,13 @@ bool LinkInstalled(int folder, const std::string& installedData, const char* nam
     const std::string fresh = std::string{name} + ".new";
     unlinkat(folder, fresh.c_str(), 0);
     if (symlinkat(target.c_str(), folder, fresh.c_str()) != 0 || renameat(folder, fresh.c_str(), folder, name) != 0) {
-      error = Reason(std::string{"cannot link "} + name);
+      error = Failed(IDS_CANNOT_LINK, name);
       return false;
     }
     return true;
   }
   if (errno != ENOENT || symlinkat(target.c_str(), folder, name) != 0) {
-    error = Reason(std::string{"cannot link "} + name);
+    error = Failed(IDS_CANNOT_LINK, name);
     return false;
   }
   return true;
@@ -190,7 +194,7 @@ std::string DataHome() {
 
 int PrepareAlbumFolder(const std::string& dataHome, const std::string& installedData, std::string& error) {
   if (dataHome.empty() || dataHome[0] != '/') {
-    error = "no home folder is known (set HOME or XDG_DATA_HOME)";
+    error = Text(IDS_NO_HOME);
     return -1;
   }
   const int parent = OpenTrustedFolder(dataHome, error);
@@ -200,7 +204,7 @@ int PrepareAlbumFolder(const std::string& dataHome, const std::string& installed
   if (fstatat(parent, FolderName, &status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT || mkdirat(parent, FolderName, 0700) != 0 ||
         fstatat(parent, FolderName, &status, AT_SYMLINK_NOFOLLOW) != 0) {
-      error = Reason("cannot make " + path);
+      error = Failed(IDS_CANNOT_MAKE, path.c_str());
       close(parent);
       return -1;
     }
@@ -214,7 +218,7 @@ int PrepareAlbumFolder(const std::string& dataHome, const std::string& installed
   // The same folder as examined, or something swapped in since.
   struct stat opened {};
   if (folder < 0 || fstat(folder, &opened) != 0 || opened.st_dev != status.st_dev || opened.st_ino != status.st_ino) {
-    error = folder < 0 ? Reason("cannot open " + path) : path + " changed while it was being checked";
+    error = folder < 0 ? Failed(IDS_CANNOT_OPEN, path.c_str()) : Text(IDS_CHANGED_WHILE_CHECKED, path.c_str());
     if (folder >= 0) close(folder);
     return -1;
   }

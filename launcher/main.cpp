@@ -12,6 +12,7 @@
 #include <string>
 
 #include "launcher/album_folder.h"
+#include "launcher/texts.h"
 
 namespace {
 
@@ -59,11 +60,11 @@ int main(int argc, char** argv) {
     const bool entered = fchdir(folder) == 0;
     close(folder);
     if (!entered) {
-      std::fprintf(stderr, "gumleaf5: cannot enter the album folder: %s\n", std::strerror(errno));
+      std::fprintf(stderr, "gumleaf5: %s\n", launcher::Text(IDS_CANNOT_ENTER, std::strerror(errno)).c_str());
       return 1;
     }
   }
   execv(program.c_str(), argv);
-  std::fprintf(stderr, "gumleaf5: cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+  std::fprintf(stderr, "gumleaf5: %s\n", launcher::Text(IDS_CANNOT_START, program.c_str(), std::strerror(errno)).c_str());
   return 1;
 }

@@ -17,6 +17,7 @@
 #include "pages/sprite.h"
 #include "settings/file_catalogue.h"
 #include "settings/log.h"
+#include "settings/texts.h"
 
 namespace {
 
@@ -375,15 +376,15 @@ CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& nam
     chosen = std::find_if(versions.begin(), versions.end(), [&](const PageVersion& v) { return v.name == name; });
   if (chosen == versions.end()) {
     restored.badName = !name.empty();
-    restored.problem = name.empty() ? "page " + std::to_string(page) + " has no earlier versions"
-                                    : "page " + std::to_string(page) + " has no version \"" + name + "\"";
+    restored.problem = name.empty() ? FormatText(IDS_PAGE_HAS_NO_VERSIONS, page)
+                                    : FormatText(IDS_PAGE_HAS_NO_VERSION, page, name.c_str());
     return restored;
   }
   restored.version = chosen->name;
   std::vector<StickerRecord> records;
   bool unreadable = false;
   if (!ReadSaveFile(chosen->path, records, unreadable) || unreadable) {
-    restored.problem = "the version \"" + WholePath(chosen->path) + "\" can't be read";
+    restored.problem = FormatText(IDS_VERSION_CANNOT_BE_READ, WholePath(chosen->path).c_str());
     return restored;
   }
   restored.stickers = static_cast<int>(records.size());
@@ -392,7 +393,7 @@ CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& nam
   std::vector<StickerRecord> now;
   ReadSaveFile(path, now, unreadable);
   if (unreadable) {
-    restored.problem = "the page file \"" + shownPath + "\" is there but can't be read, and is not replaced";
+    restored.problem = FormatText(IDS_PAGE_FILE_UNREADABLE, shownPath.c_str());
     return restored;
   }
   if (now == records) {
@@ -400,12 +401,12 @@ CAnimDoc::Restored CAnimDoc::RestorePageVersion(int page, const std::string& nam
     return restored;
   }
   if (!KeepVersion(page, records)) {
-    restored.problem = "the page as it is can't be kept as a version in \"" +
-                       WholePath(CPageVersions{SaveFolder(), page}.Folder()) + "\", so it is not replaced";
+    restored.problem =
+        FormatText(IDS_PAGE_CANNOT_BE_KEPT, WholePath(CPageVersions{SaveFolder(), page}.Folder()).c_str());
     return restored;
   }
   if (!WriteRecords(path, records)) {
-    restored.problem = "the page file \"" + shownPath + "\" can't be written (" + m_writeFailure + ")";
+    restored.problem = FormatText(IDS_PAGE_FILE_CANNOT_BE_WRITTEN, shownPath.c_str(), m_writeFailure.c_str());
     return restored;
   }
   restored.done = true;

@@ -8,6 +8,7 @@
 
 #include "platform/win32.h"
 #include "settings/file_catalogue.h"
+#include "settings/texts.h"
 
 AlbumSettings albumSettings;
 
@@ -19,37 +20,10 @@ constexpr char SystemFileVariable[] = "GUMLEAF5_SYSTEM_CONFIG";
 constexpr char SystemFile[] = "/etc/gumleaf5.conf";
 constexpr char UserFileName[] = "gumleaf5.conf";
 
-constexpr char HelpText[] =
-    "Usage: gumleaf5 [OPTION]...\n"
-    "Gumleaf 5, a sticker album for young children.\n"
-    "\n"
-    "  --windowed     a 1024 x 768 window instead of the full screen\n"
-    "  --fullscreen   the full screen (the default)\n"
-    "  --nosound      no sound effects and no song\n"
-    "  --nomusic      the sound effects without the song\n"
-    "  --sound        the sound effects and the song (the default)\n"
-    "  --noprint      the Print button and P do nothing\n"
-    "  --print        printing as usual (the default)\n"
-    "  --noquit       Bye, Q and Alt+F4 do not end the album; Ctrl+Shift+Q does\n"
-    "  --quit         Bye, Q and Alt+F4 end the album (the default)\n"
-    "  --nopad        game pads do nothing (a pad that belongs to another game)\n"
-    "  --pad          a game pad moves the pointer and presses (the default)\n"
-    "  --help         show this help and end\n"
-    "  --version      show the version and end\n"
-    "\n"
-    "A parent's commands, while the album is not running:\n"
-    "  --page-history N             list the kept earlier versions of page N\n"
-    "                               (1 to 8), newest first\n"
-    "  --restore-page N             bring back page N as it was before its\n"
-    "                               newest change (the page as it is is kept too)\n"
-    "  --restore-page N --version TIME\n"
-    "                               bring back the version of that time, as\n"
-    "                               --page-history names it\n"
-    "\n"
-    "The same settings, one a line without the dashes, may stand in\n"
-    "/etc/gumleaf5.conf for every user and in $XDG_CONFIG_HOME/gumleaf5.conf\n"
-    "(~/.config/gumleaf5.conf) for one user. The user's file wins over the\n"
-    "system's, the command line over both. Lines starting with # are comments.\n";
+std::string HelpText() {
+  return LoadText(IDS_HELP_USAGE) + "\n" + LoadText(IDS_HELP_OPTIONS) + LoadText(IDS_HELP_MORE_OPTIONS) + "\n" +
+         LoadText(IDS_HELP_PARENT_COMMANDS) + LoadText(IDS_HELP_RESTORE_A_VERSION) + "\n" + LoadText(IDS_HELP_SETTINGS_FILES);
+}
 
 // A settings file is a few short lines; anything much larger is no settings
 // file, and is refused without being read whole.
@@ -110,23 +84,27 @@ SettingsOutcome Failure(std::string error) {
 
 // The file's bytes, at most one more than LongestFile. The layer opens only
 // a regular file, and without blocking, so that a FIFO or a device at the
-// name can't hold the start up. Empty `problem` and false: there is no file.
-bool ReadSmallFile(const std::string& path, std::string& content, std::string& problem) {
+// name can't hold the start up. Empty `problem` and false: there is no file;
+// else `problem` says why it can't be read, naming it as `shownPath`.
+bool ReadSmallFile(const std::string& path, const std::string& shownPath, std::string& content, std::string& problem) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
-    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY) problem = "it is a folder";
-    else if (error == ERROR_ACCESS_DENIED) problem = "it is not a plain file, or it may not be read";
-    else problem = "it can't be opened (error " + std::to_string(error) + ")";
+    if (GetFileAttributesA(path.c_str()) == FILE_ATTRIBUTE_DIRECTORY)
+      problem = FormatText(IDS_SETTINGS_IS_FOLDER, shownPath.c_str());
+    else if (error == ERROR_ACCESS_DENIED)
+      problem = FormatText(IDS_SETTINGS_NOT_PLAIN, shownPath.c_str());
+    else
+      problem = FormatText(IDS_SETTINGS_CANNOT_OPEN, shownPath.c_str(), static_cast<unsigned>(error));
     return false;
   }
   content.resize(LongestFile + 1);
   DWORD filled = 0;
   for (DWORD got = 1; got > 0 && filled < content.size(); filled += got) {
     if (!ReadFile(file, content.data() + filled, static_cast<DWORD>(content.size()) - filled, &got, nullptr)) {
-      problem = "it can't be read (error " + std::to_string(GetLastError()) + ")";
+      problem = FormatText(IDS_SETTINGS_CANNOT_READ, shownPath.c_str(), static_cast<unsigned>(GetLastError()));
       break;
     }
   }
@@ -140,8 +118,8 @@ bool ReadSmallFile(const std::string& path, std::string& content, std::string& p
 bool ApplyFile(const std::string& path, AlbumSettings& settings, SettingsOutcome& outcome) {
   const std::string shownPath = Printable(path);
   std::string content, problem;
-  if (!ReadSmallFile(path, content, problem)) {
-    if (!problem.empty()) outcome = Failure("cannot read " + shownPath + ": " + problem);
+  if (!ReadSmallFile(path, shownPath, content, problem)) {
+    if (!problem.empty()) outcome = Failure(problem);
     return problem.empty();
   }
   const std::string_view text{content};
@@ -153,7 +131,7 @@ bool ApplyFile(const std::string& path, AlbumSettings& settings, SettingsOutcome
     // A line too long is named by its number alone, also when only its start
     // was read; any other line cut off by the read's limit is not judged.
     if (end - start > LongestLine) {
-      outcome = Failure(shownPath + " line " + std::to_string(number) + " is too long for a setting");
+      outcome = Failure(FormatText(IDS_SETTINGS_LINE_TOO_LONG, shownPath.c_str(), number));
       return false;
     }
     if (newline == std::string_view::npos && content.size() > LongestFile) break;
@@ -161,13 +139,12 @@ bool ApplyFile(const std::string& path, AlbumSettings& settings, SettingsOutcome
     start = end + 1;
     if (setting.empty() || setting.front() == '#') continue;
     if (!ApplySetting(settings, setting)) {
-      outcome = Failure(shownPath + " line " + std::to_string(number) + ": unknown setting \"" + Printable(setting) +
-                        "\"");
+      outcome = Failure(FormatText(IDS_SETTINGS_UNKNOWN_SETTING, shownPath.c_str(), number, Printable(setting).c_str()));
       return false;
     }
   }
   if (content.size() > LongestFile) {
-    outcome = Failure(shownPath + " is too large for a settings file (more than 64 KiB)");
+    outcome = Failure(FormatText(IDS_SETTINGS_TOO_LARGE, shownPath.c_str()));
     return false;
   }
   return true;
@@ -218,9 +195,9 @@ bool ReadPageCommand(const std::vector<std::string>& arguments, size_t& i, PageC
   if (history || argument == "--restore-page") {
     const int page = TakesValue(arguments, i) ? PageNumber(arguments[i + 1]) : 0;
     if (page == 0) {
-      outcome = Failure(argument + " needs a page number from 1 to " + std::to_string(NumberOfPages));
+      outcome = Failure(FormatText(IDS_NEEDS_PAGE_NUMBER, argument.c_str(), NumberOfPages));
     } else if (command.kind != PageCommand::Kind::None) {
-      outcome = Failure("--page-history and --restore-page go one at a time");
+      outcome = Failure(LoadText(IDS_ONE_PAGE_COMMAND));
     } else {
       command.kind = history ? PageCommand::Kind::ListVersions : PageCommand::Kind::Restore;
       command.page = page;
@@ -230,8 +207,7 @@ bool ReadPageCommand(const std::vector<std::string>& arguments, size_t& i, PageC
   }
   if (argument == "--version" && TakesValue(arguments, i)) {
     if (!LooksLikeVersionName(arguments[i + 1]))
-      outcome = Failure("no version is named \"" + Printable(arguments[i + 1]) +
-                        "\"; --page-history lists the names");
+      outcome = Failure(FormatText(IDS_NO_VERSION_NAMED, Printable(arguments[i + 1]).c_str()));
     else
       command.version = arguments[i + 1];
     ++i;
@@ -247,7 +223,7 @@ SettingsOutcome ReadSettings(const std::vector<std::string>& files, const std::v
   // --help and --version answer without looking at anything else; a
   // --version followed by a time names a page's version instead.
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] == "--help") return SettingsOutcome{false, 0, HelpText, {}, {}};
+    if (arguments[i] == "--help") return SettingsOutcome{false, 0, HelpText(), {}, {}};
     if (arguments[i] == "--version" && TakesValue(arguments, i)) ++i;
     else if (arguments[i] == "--version") return SettingsOutcome{false, 0, "Gumleaf 5 " GUMLEAF_VERSION "\n", {}, {}};
   }
@@ -263,13 +239,13 @@ SettingsOutcome ReadSettings(const std::vector<std::string>& files, const std::v
     }
     const std::string_view name = std::string_view{argument}.substr(argument.starts_with("--") ? 2 : 0);
     if (!argument.starts_with("--") || !ApplySetting(settings, name)) {
-      SettingsOutcome failure = Failure("unknown option \"" + Printable(argument) + "\"");
-      failure.error += "Try \"gumleaf5 --help\" for the options.\n";
+      SettingsOutcome failure = Failure(FormatText(IDS_UNKNOWN_OPTION, Printable(argument).c_str()));
+      failure.error += LoadText(IDS_TRY_HELP) + "\n";
       return failure;
     }
   }
   if (!command.version.empty() && command.kind != PageCommand::Kind::Restore)
-    return Failure("--version TIME goes with --restore-page N");
+    return Failure(LoadText(IDS_VERSION_NEEDS_RESTORE));
   outcome.pageCommand = std::move(command);
   return outcome;
 }

@@ -3,7 +3,7 @@
 
 std::string LoadText(UINT id) {
   // Room for the longest entry in any language; LoadStringA cuts longer ones cleanly.
-  char buffer[1024];
+  char buffer[4096];
   const int length = LoadStringA(nullptr, id, buffer, sizeof buffer);
   return std::string(buffer, static_cast<size_t>(length));
 }

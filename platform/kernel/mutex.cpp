@@ -24,6 +24,8 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/runtime_directory.h"
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
 #include "platform/win32_extensions.h"
 
 using platform::kernel::ErrorFromErrno;
@@ -96,8 +98,9 @@ std::string_view LockName(std::string_view name) {
 
 // The guard is off for a reason in the runtime folder (full, no inodes left):
 // told once on standard error, as for the folder's own problems.
-HANDLE GuardOff(const std::string& path, const char* what, int error) {
-  platform::kernel::ReportGuardOff(path, std::string{what} + ": " + std::strerror(error));
+// `what` is a layer text of a path and the system's reason.
+HANDLE GuardOff(const std::string& path, UINT what, int error) {
+  platform::kernel::ReportGuardOff(platform::LayerFormat(what, path.c_str(), std::strerror(error)));
   SetLastError(ErrorFromErrno(error, path));
   return nullptr;
 }
@@ -120,19 +123,19 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
   // The folder's own lock keeps a newcomer out while a first holder is
   // between its exclusive and its shared lock.
   ScopedDescriptor gate{open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-  if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) return GuardOff(directory, "can't be locked", errno);
+  if (gate.Get() < 0 || FlockRetrying(gate.Get(), LOCK_EX) != 0) return GuardOff(directory, IDS_LAYER_CANNOT_LOCK, errno);
   std::string path = directory + "/" + std::string{lockName} + ".mutex";
   ScopedDescriptor lock{open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)};
-  if (lock.Get() < 0) return GuardOff(path, "can't be opened", errno);
+  if (lock.Get() < 0) return GuardOff(path, IDS_LAYER_CANNOT_OPEN, errno);
 
   bool first = FlockRetrying(lock.Get(), LOCK_EX | LOCK_NB) == 0;
-  if (!first && errno != EWOULDBLOCK) return GuardOff(path, "can't be locked", errno);
+  if (!first && errno != EWOULDBLOCK) return GuardOff(path, IDS_LAYER_CANNOT_LOCK, errno);
   if (first) {
     // The section's bytes get real room on the disk now: a store into a
     // mapped hole that the file system can't fill would kill the process.
-    if (ftruncate(lock.Get(), 0) != 0) return GuardOff(path, "can't be emptied", errno);
+    if (ftruncate(lock.Get(), 0) != 0) return GuardOff(path, IDS_LAYER_CANNOT_EMPTY, errno);
     if (const int error = posix_fallocate(lock.Get(), 0, sizeof(DWORD)); error != 0)
-      return GuardOff(path, "can't be given room", error);
+      return GuardOff(path, IDS_LAYER_CANNOT_GIVE_ROOM, error);
   }
   struct stat status {};
   if (FlockRetrying(lock.Get(), LOCK_SH | LOCK_NB) != 0 || fstat(lock.Get(), &status) != 0 ||
@@ -141,7 +144,7 @@ HANDLE CreateMutexA(LPSECURITY_ATTRIBUTES, BOOL initialOwner, LPCSTR name) {
     return nullptr;
   }
   void* section = mmap(nullptr, sizeof(DWORD), PROT_READ | PROT_WRITE, MAP_SHARED, lock.Get(), 0);
-  if (section == MAP_FAILED) return GuardOff(path, "can't be mapped", errno);
+  if (section == MAP_FAILED) return GuardOff(path, IDS_LAYER_CANNOT_MAP, errno);
 
   auto mutex = std::make_unique<MutexObject>(lock.Release(), static_cast<DWORD*>(section));
   if (first && initialOwner) mutex->TakeOwnership();

@@ -20,6 +20,8 @@
 #include "platform/kernel/kernel_object.h"
 #include "platform/kernel/runtime_directory.h"
 #include "platform/kernel/testing.h"
+#include "platform/resources/layer_string_ids.h"
+#include "platform/resources/string_table.h"
 
 using platform::kernel::ErrorFromErrno;
 
@@ -30,24 +32,25 @@ std::string fallbackRoot = "/tmp";
 
 // Why the folder at `path` is not ours alone, or empty when it is.
 std::string ProblemWith(const std::string& path) {
+  using platform::LayerFormat;
   struct stat status {};
-  if (lstat(path.c_str(), &status) != 0) return std::string{"can't be examined: "} + std::strerror(errno);
-  if (S_ISLNK(status.st_mode)) return "is a symbolic link";
-  if (!S_ISDIR(status.st_mode)) return "is not a folder";
-  if (status.st_uid != geteuid()) return "belongs to user " + std::to_string(status.st_uid);
+  if (lstat(path.c_str(), &status) != 0) return LayerFormat(IDS_LAYER_CANNOT_EXAMINE, path.c_str(), std::strerror(errno));
+  if (S_ISLNK(status.st_mode)) return LayerFormat(IDS_LAYER_IS_SYMBOLIC_LINK, path.c_str());
+  if (!S_ISDIR(status.st_mode)) return LayerFormat(IDS_LAYER_NOT_A_FOLDER, path.c_str());
+  if (status.st_uid != geteuid()) return LayerFormat(IDS_LAYER_OTHER_USERS_FOLDER, path.c_str(), status.st_uid);
   if (status.st_mode & 077) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
-    return std::string{"is open to other users (mode "} + mode + ")";
+    return LayerFormat(IDS_LAYER_OPEN_TO_OTHERS, path.c_str(), mode);
   }
   return {};
 }
 
 }  // namespace
 
-void platform::kernel::ReportGuardOff(const std::string& path, const std::string& problem) {
+void platform::kernel::ReportGuardOff(const std::string& reason) {
   static std::string reported;
-  std::string line = "gumleaf: the single-instance guard is off: " + path + " " + problem + "\n";
+  std::string line = "gumleaf: " + platform::LayerFormat(IDS_LAYER_GUARD_OFF, reason.c_str()) + "\n";
   std::lock_guard lock{stateLock};
   if (line == reported) return;
   reported = line;
@@ -64,12 +67,12 @@ std::string platform::kernel::PrivateRuntimeDirectory() {
   }
   if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
     int error = errno;
-    ReportGuardOff(path, std::string{"can't be created: "} + std::strerror(error));
+    ReportGuardOff(platform::LayerFormat(IDS_LAYER_CANNOT_CREATE, path.c_str(), std::strerror(error)));
     SetLastError(ErrorFromErrno(error, path));
     return {};
   }
   if (std::string problem = ProblemWith(path); !problem.empty()) {
-    ReportGuardOff(path, problem);
+    ReportGuardOff(problem);
     SetLastError(ERROR_ACCESS_DENIED);
     return {};
   }

@@ -15,8 +15,8 @@ namespace platform::kernel {
 // else; the reason for a refusal is told once on standard error.
 std::string PrivateRuntimeDirectory();
 
-// Tells once on standard error that the single-instance guard is off because
-// of `problem` with `path` (in or at the private directory).
-void ReportGuardOff(const std::string& path, const std::string& problem);
+// Tells once on standard error that the single-instance guard is off for
+// `reason`: a path in or at the private directory and what is wrong with it.
+void ReportGuardOff(const std::string& reason);
 
 }  // namespace platform::kernel

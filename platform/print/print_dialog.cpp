@@ -2,13 +2,17 @@
 // The print dialog: a caption band, the list of destinations, the two
 // orientations as page pictures, Print and Cancel. Up and Down choose the
 // destination, Left and Right the orientation, wherever the focus is; Enter
-// prints, Esc cancels.
+// prints, Esc cancels. In a language written right to left the whole dialog
+// is mirrored, as Win32 lays out a window of WS_EX_LAYOUTRTL: the labels and
+// rows read from the right, Portrait stands right of Landscape (and Left and
+// Right swap with them), Print and Cancel stand at the left.
 #include "platform/print/print_dialog.h"
 
 #include <algorithm>
 #include <map>
 #include <string>
 
+#include "platform/common/ui_language.h"
 #include "platform/print/print.h"
 #include "platform/resources/layer_string_ids.h"
 #include "platform/resources/string_table.h"
@@ -93,6 +97,25 @@ int TextHeight(HDC dc) {
   return size.cy;
 }
 
+int TextWidth(HDC dc, const std::string& text) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+bool Mirrored() { return UiLanguageIsRightToLeft(); }
+
+// The left edge of something `width` wide whose reading start lies `inset`
+// inside `area`: from its left edge, or from its right one when mirrored.
+int FromReadingStart(const RECT& area, int inset, int width) {
+  return Mirrored() ? area.right - inset - width : area.left + inset;
+}
+
+// Text that starts `inset` inside `area` as the language reads.
+void TextFromStart(HDC dc, const RECT& area, int inset, int y, const std::string& text, COLORREF color) {
+  Text(dc, FromReadingStart(area, inset, TextWidth(dc, text)), y, text, color);
+}
+
 // Keeps the chosen row inside the visible part of the list.
 void Reveal(DialogData& data) {
   size_t chosen = data.choice.destination;
@@ -124,8 +147,9 @@ bool HandleArrow(HWND dialog, WPARAM key) {
     case VK_DOWN: Choose(dialog, *data, std::min(chosen + 1, last)); return true;
     case VK_HOME: Choose(dialog, *data, 0); return true;
     case VK_END: Choose(dialog, *data, last); return true;
-    case VK_LEFT: SetOrientation(dialog, *data, DMORIENT_PORTRAIT); return true;
-    case VK_RIGHT: SetOrientation(dialog, *data, DMORIENT_LANDSCAPE); return true;
+    // The arrow points at the button it chooses.
+    case VK_LEFT: SetOrientation(dialog, *data, Mirrored() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT); return true;
+    case VK_RIGHT: SetOrientation(dialog, *data, Mirrored() ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE); return true;
     default: return false;
   }
 }
@@ -151,7 +175,7 @@ void PaintList(HWND list) {
       if (chosen) Fill(dc, r, kSelectedColor);
       const std::string label = destination.isDefault ? Formatted(IDS_LAYER_DEFAULT_PRINTER, destination.info)
                                                       : destination.info;
-      Text(dc, r.left + 10, r.top + (kRowHeight - textHeight) / 2, label, chosen ? kWhite : kBlack);
+      TextFromStart(dc, r, 10, r.top + (kRowHeight - textHeight) / 2, label, chosen ? kWhite : kBlack);
     }
   }
   EndPaint(list, &ps);
@@ -213,7 +237,7 @@ bool RegisterListClass() {
 // A sheet of paper in the orientation, with a little picture on it.
 void DrawPage(HDC dc, const RECT& area, bool landscape, bool chosen) {
   int w = landscape ? 40 : 28, h = landscape ? 28 : 40;
-  int x = area.left + 12, y = (area.top + area.bottom - h) / 2;
+  int x = FromReadingStart(area, 12, w), y = (area.top + area.bottom - h) / 2;
   RECT sheet{x, y, x + w, y + h};
   Fill(dc, sheet, kWhite);
   Frame(dc, sheet, chosen ? kWhite : RGB(96, 96, 96));
@@ -230,8 +254,8 @@ void DrawOrientation(const DRAWITEMSTRUCT& item, DialogData& data) {
   Frame(dc, r, chosen ? kSelectedColor : RGB(128, 128, 128), chosen ? 2 : 1);
   if (item.itemState & ODS_FOCUS) Frame(dc, {r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, chosen ? kWhite : kBlack);
   DrawPage(dc, r, landscape, chosen);
-  Text(dc, r.left + 64, (r.top + r.bottom - TextHeight(dc)) / 2, LayerText(landscape ? IDS_LAYER_LANDSCAPE : IDS_LAYER_PORTRAIT),
-       chosen ? kWhite : kBlack);
+  TextFromStart(dc, r, 64, (r.top + r.bottom - TextHeight(dc)) / 2,
+                LayerText(landscape ? IDS_LAYER_LANDSCAPE : IDS_LAYER_PORTRAIT), chosen ? kWhite : kBlack);
 }
 
 void PaintDialog(HWND dialog) {
@@ -242,9 +266,10 @@ void PaintDialog(HWND dialog) {
   Fill(dc, {1, 1, kWidth - 1, kCaptionHeight}, kCaptionColor);
   Fill(dc, {1, kCaptionHeight, kWidth - 1, kHeight - 1}, kBodyColor);
   int textHeight = TextHeight(dc);
-  Text(dc, 10, (kCaptionHeight - textHeight) / 2, LayerText(IDS_LAYER_PRINT_TITLE), kWhite);
-  Text(dc, kMargin, kListTop - textHeight - 6, LayerText(IDS_LAYER_PRINTER_LABEL), kBlack);
-  Text(dc, kMargin, kOrientationLabelTop, LayerText(IDS_LAYER_ORIENTATION_LABEL), kBlack);
+  const RECT whole{0, 0, kWidth, kHeight};
+  TextFromStart(dc, whole, 10, (kCaptionHeight - textHeight) / 2, LayerText(IDS_LAYER_PRINT_TITLE), kWhite);
+  TextFromStart(dc, whole, kMargin, kListTop - textHeight - 6, LayerText(IDS_LAYER_PRINTER_LABEL), kBlack);
+  TextFromStart(dc, whole, kMargin, kOrientationLabelTop, LayerText(IDS_LAYER_ORIENTATION_LABEL), kBlack);
   EndPaint(dialog, &ps);
 }
 
@@ -288,9 +313,11 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
+// A control at `x` from the dialog's reading start.
 controls::DialogItemTemplate Item(WORD id, const char* cls, const std::string& text, DWORD style, int x, int y, int w, int h) {
   controls::DialogItemTemplate item;
   item.style = WS_CHILD | WS_VISIBLE | style;
+  if (Mirrored()) x = kWidth - x - w;
   item.x = static_cast<short>(x / 2);
   item.y = static_cast<short>(y / 2);
   item.cx = static_cast<short>(w / 2);

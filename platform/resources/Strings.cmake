@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# gumleaf_string_table(OUTPUT <source> (REGISTER | FUNCTION <qualified name> DECLARED_IN <header>)
-#                      RC <file>... HEADERS <file>...)
+# gumleaf_string_table(OUTPUT <source> (REGISTER | FUNCTION <name> HEADER <declaring header>) RC <file>...
+#                      HEADERS <file>...)
 #
 # Turns STRINGTABLEs (.rc files, their ids in HEADERS) and the catalogue of
 # every language of po/LINGUAS into one C++ source: the neutral texts and one
@@ -15,7 +15,7 @@ file(STRINGS ${CMAKE_SOURCE_DIR}/po/LINGUAS GUMLEAF_LINGUAS REGEX "^[^#]")
 set(GUMLEAF_LINGUAS ${GUMLEAF_LINGUAS} CACHE INTERNAL "The languages the album ships")
 
 function(gumleaf_string_table)
-  cmake_parse_arguments(S "REGISTER" "OUTPUT;FUNCTION;DECLARED_IN" "RC;HEADERS" ${ARGN})
+  cmake_parse_arguments(S "REGISTER" "OUTPUT;FUNCTION;HEADER" "RC;HEADERS" ${ARGN})
   set(catalogues)
   set(mos)
   foreach(language IN LISTS GUMLEAF_LINGUAS)
@@ -33,7 +33,7 @@ function(gumleaf_string_table)
   if(S_REGISTER)
     set(mode --register)
   else()
-    set(mode --function ${S_FUNCTION} ${S_DECLARED_IN})
+    set(mode --function ${S_FUNCTION} ${S_HEADER})
   endif()
   add_custom_command(
     OUTPUT ${S_OUTPUT}

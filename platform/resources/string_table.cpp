@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/common/ui_language.h"
 #include "platform/resources/layer_strings.h"
 
 namespace platform {
@@ -24,27 +23,6 @@ Registry& TheRegistry() {
   return registry;
 }
 
-std::optional<std::string_view> FindIn(const StringTable& table, UINT id) {
-  for (size_t i = 0; i < table.count; ++i)
-    if (table.entries[i].id == id) return std::string_view{table.entries[i].text};
-  return std::nullopt;
-}
-
-// The interface language's text, else the neutral one; an empty translation counts as none.
-template <typename Tables>
-std::optional<std::string_view> Lookup(const Tables& tables, UINT id) {
-  const std::string& language = UiLanguage();
-  std::optional<std::string_view> neutral;
-  for (const StringTable& table : tables) {
-    if (!language.empty() && language == table.language) {
-      if (auto text = FindIn(table, id); text && !text->empty()) return text;
-    } else if (*table.language == '\0' && !neutral) {
-      neutral = FindIn(table, id);
-    }
-  }
-  return neutral;
-}
-
 }  // namespace
 
 void RegisterStringTables(const StringTable* tables, size_t count) {
@@ -56,11 +34,11 @@ void RegisterStringTables(const StringTable* tables, size_t count) {
 std::optional<std::string_view> FindString(UINT id) {
   Registry& registry = TheRegistry();
   std::lock_guard lock{registry.mutex};
-  return Lookup(registry.tables, id);
+  return FindText(registry.tables, id);
 }
 
 std::string LayerText(UINT id) {
-  return std::string{Lookup(LayerStringTables(), id).value_or(std::string_view{})};
+  return std::string{FindText(LayerStringTables(), id).value_or(std::string_view{})};
 }
 
 }  // namespace platform

@@ -9,22 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/resources/string_lookup.h"
 #include "platform/types.h"
 
 namespace platform {
-
-struct StringEntry {
-  UINT id;
-  const char* text;
-};
-
-// One language's table: "" for the neutral (English) texts, else a catalogue
-// name as platform::UiLanguage() gives it.
-struct StringTable {
-  const char* language;
-  const StringEntry* entries;
-  size_t count;
-};
 
 // Adds the program's tables; the generated string source of a program calls
 // this from a static initialiser, and tests may call it with their own.
@@ -37,5 +25,11 @@ std::optional<std::string_view> FindString(UINT id);
 // The layer's own texts (message box buttons, the print dialog), by the ids
 // of platform/resources/layer_string_ids.h, with the same fallback.
 std::string LayerText(UINT id);
+
+// A layer text whose entry is a printf format, filled in.
+template <typename... Args>
+std::string LayerFormat(UINT id, Args... args) {
+  return FilledIn(LayerText(id), args...);
+}
 
 }  // namespace platform

@@ -2,21 +2,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The STRINGTABLEs of the .rc files, for translators and for the build.
 
-  string_table.py pot OUTPUT RC|DESKTOP...
-      writes the gettext template: one entry per text, the id's name as its
-      context, the comment above it as the translators' note; and the
-      translatable keys of desktop entries (.desktop files), without context,
-      as msgfmt --desktop looks them up.
+  string_table.py pot OUTPUT [RC|DESKTOP|METAINFO...]
+      writes the gettext template (of TEMPLATE_SOURCES when no source is
+      named): one entry per text of a string table, the id's name as its
+      context, the comment above it as the translators' note; the
+      translatable keys of desktop entries (.desktop files) and the texts of
+      AppStream metadata (.metainfo.xml.in), without context, as
+      msgfmt --desktop and --xml look them up.
   string_table.py source OUTPUT (--register | --function NAME HEADER) RC... [LANG=MO...]
       writes a C++ source with the neutral table and one table per compiled
       catalogue (msgfmt's .mo); --register adds them to the program's tables
       from a static initialiser, --function NAME HEADER defines
-      std::span<const platform::StringTable> NAME() (a qualified name, such as
-      platform::LayerStringTables), declared in HEADER.
+      std::span<const platform::StringTable> NAME() (a qualified name), which HEADER
+      (a path from the source root) declares.
 """
 import gettext
 import os
 import re
+import subprocess
 import sys
 
 DEFINE = re.compile(r'^\s*#define\s+(\w+)\s+(\d+)\s*$')
@@ -78,8 +81,14 @@ def read_rc(path, root):
 
 
 def po_string(text):
-    escaped = text.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
-    return f'"{escaped}"'
+    """The text as a PO string; one of several lines as gettext writes it,
+    a quoted line for each, so that no line of the catalogues grows long."""
+    def quoted(piece):
+        escaped = piece.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n').replace('\t', '\\t')
+        return f'"{escaped}"'
+    if '\n' not in text.rstrip('\n'):
+        return quoted(text)
+    return '""\n' + '\n'.join(quoted(line) for line in text.splitlines(keepends=True))
 
 
 DESKTOP_KEYS = ('Name', 'GenericName', 'Comment', 'Keywords')
@@ -96,31 +105,73 @@ def read_desktop(path):
     return entries
 
 
-def write_pot(output, rcs, root):
-    out = ['# The texts of Gumleaf 5.',
-           '# This file is made by tools/strings/string_table.py from the .rc files; do not edit it.',
-           '#',
-           'msgid ""',
-           'msgstr ""',
-           '"Project-Id-Version: gumleaf5\\n"',
-           '"MIME-Version: 1.0\\n"',
-           '"Content-Type: text/plain; charset=UTF-8\\n"',
-           '"Content-Transfer-Encoding: 8bit\\n"',
-           '']
-    for source in rcs:
+# The sources of the template, from the source root: the string tables, the
+# desktop entry and the AppStream metadata.
+TEMPLATE_SOURCES = ('resources/strings.rc', 'platform/resources/layer_strings.rc', 'launcher/strings.rc',
+                    'tools/makedata/picture_texts.rc', 'desktop/org.gumleaf.Gumleaf5.desktop',
+                    'desktop/org.gumleaf.Gumleaf5.metainfo.xml.in')
+
+
+def read_metainfo(path):
+    """[text] of an AppStream template as msgfmt --xml looks them up: xgettext
+    with the metainfo rules AppStream gives gettext."""
+    made = subprocess.run(['xgettext', '--omit-header', '--no-wrap', '--no-location', '-o', '-', path],
+                          check=True, capture_output=True, text=True).stdout
+    texts = []
+    for line in made.splitlines():
+        if line.startswith('msgid "') and line != 'msgid ""':
+            texts.append(gettext_unquote(line[len('msgid '):]))
+    return texts
+
+
+def gettext_unquote(quoted):
+    return re.sub(r'\\(.)', lambda m: ESCAPES.get(m.group(1), m.group(1)), quoted[1:-1])
+
+
+def write_pot(output, sources, root):
+    header = ['# The texts of Gumleaf 5.',
+              '# This file is made by tools/strings/string_table.py from the sources; do not edit it.',
+              '#',
+              'msgid ""',
+              'msgstr ""',
+              '"Project-Id-Version: gumleaf5\\n"',
+              '"MIME-Version: 1.0\\n"',
+              '"Content-Type: text/plain; charset=UTF-8\\n"',
+              '"Content-Transfer-Encoding: 8bit\\n"',
+              '']
+    # (context, text) -> notes, places, c-format; a text that stands in two
+    # sources without context is one entry, as gettext looks it up.
+    entries = {}
+
+    def add(context, text, note, source):
+        entry = entries.setdefault((context, text), {'notes': [], 'places': [], 'format': False})
+        if note and note not in entry['notes']:
+            entry['notes'].append(note)
+        place = os.path.relpath(source, root)
+        if place not in entry['places']:
+            entry['places'].append(place)
+        entry['format'] |= context is not None and '%' in text
+
+    for source in sources:
         if source.endswith('.desktop'):
             for key, text in read_desktop(source):
-                out.append(f'#. The desktop entry\'s {key}' + ('; keep the ";" after each word' if key == 'Keywords' else ''))
-                out += [f'#: {os.path.relpath(source, root)}', f'msgid {po_string(text)}', 'msgstr ""', '']
-            continue
-        rc = source
-        for name, _, text, note in read_rc(rc, root):
-            if note:
-                out.append(f'#. {note}')
-            out.append(f'#: {os.path.relpath(rc, root)}')
-            if '%' in text:
-                out.append('#, c-format')
-            out += [f'msgctxt "{name}"', f'msgid {po_string(text)}', 'msgstr ""', '']
+                add(None, text, f'The desktop entry\'s {key}' + ('; keep the ";" after each word' if key == 'Keywords' else ''),
+                    source)
+        elif source.endswith('.xml.in'):
+            for text in read_metainfo(source):
+                add(None, text, 'The AppStream metadata, which software centres show', source)
+        else:
+            for name, _, text, note in read_rc(source, root):
+                add(name, text, note, source)
+    out = header
+    for (context, text), entry in entries.items():
+        out += [f'#. {note}' for note in entry['notes']]
+        out += [f'#: {place}' for place in entry['places']]
+        if entry['format']:
+            out.append('#, c-format')
+        if context is not None:
+            out.append(f'msgctxt "{context}"')
+        out += [f'msgid {po_string(text)}', 'msgstr ""', '']
     with open(output, 'w', encoding='utf-8') as pot:
         pot.write('\n'.join(out))
 
@@ -154,10 +205,8 @@ def write_source(output, mode, function, header, rcs, catalogues, root):
     out = ['// Made by tools/strings/string_table.py; do not edit.',
            '#include <span>',
            '',
-           '#include "platform/resources/string_table.h"',
+           f'#include "{header or "platform/resources/string_table.h"}"',
            '']
-    if function:
-        out.append(f'#include "{header}"')
     out += ['', 'namespace {', '']
     for index, (language, texts) in enumerate(tables):
         out.append(f'// {language or "neutral"}')
@@ -186,8 +235,8 @@ def write_source(output, mode, function, header, rcs, catalogues, root):
 
 def main(argv):
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    if len(argv) >= 3 and argv[0] == 'pot':
-        write_pot(argv[1], argv[2:], root)
+    if len(argv) >= 2 and argv[0] == 'pot':
+        write_pot(argv[1], argv[2:] or [os.path.join(root, source) for source in TEMPLATE_SOURCES], root)
         return
     if len(argv) >= 4 and argv[0] == 'source':
         output, rest = argv[1], argv[2:]

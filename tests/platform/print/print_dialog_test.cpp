@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/common/ui_language.h"
 #include "platform/print/print_dialog.h"
 #include "tests/support/layer_fixture.h"
 #include "tests/support/print_environment.h"
@@ -104,6 +105,30 @@ TEST_F(PrintDialog, ClicksOnARowAndOnPortraitThenPrint) {
   EXPECT_EQ(RunPrintDialog(main, destinations, choice), DialogOutcome::Print);
   EXPECT_EQ(choice.destination, 2u);
   EXPECT_EQ(choice.orientation, DMORIENT_PORTRAIT);
+}
+
+// A right-to-left language (the Arabic run of this test, see CMakeLists.txt)
+// mirrors the dialog, and Left and Right with it; any other keeps it as drawn.
+TEST_F(PrintDialog, ARightToLeftLanguageMirrorsTheLayoutAndTheArrows) {
+  const bool mirrored = platform::UiLanguageIsRightToLeft();
+  PrintChoice choice{0, DMORIENT_LANDSCAPE};
+  RECT portrait{}, landscape{}, print{}, cancel{}, dialogRect{};
+  atIdle = [&](HWND dialog) {
+    GetWindowRect(dialog, &dialogRect);
+    GetWindowRect(GetDlgItem(dialog, 101), &portrait);
+    GetWindowRect(GetDlgItem(dialog, 102), &landscape);
+    GetWindowRect(GetDlgItem(dialog, IDOK), &print);
+    GetWindowRect(GetDlgItem(dialog, IDCANCEL), &cancel);
+    Key(VK_RIGHT);
+    Key(VK_RETURN);
+  };
+  ASSERT_EQ(RunPrintDialog(main, destinations, choice), DialogOutcome::Print);
+  EXPECT_EQ(portrait.left > landscape.left, mirrored);
+  EXPECT_EQ(print.left > cancel.left, mirrored);
+  // The same margins from the other side.
+  EXPECT_EQ(mirrored ? dialogRect.right - portrait.right : portrait.left - dialogRect.left, 16);
+  EXPECT_EQ(mirrored ? print.left - dialogRect.left : dialogRect.right - cancel.right, 16);
+  EXPECT_EQ(choice.orientation, mirrored ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE) << "Right chooses the right button";
 }
 
 TEST_F(PrintDialog, PrintDlgACancelledGivesNothingAndPrintGivesTheChosenDc) {

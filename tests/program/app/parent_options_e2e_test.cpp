@@ -225,4 +225,30 @@ TEST(ParentOptionsInput, BadInputEndsWith2AndSaysWhatIsWrongBeforeAnyWindow) {
   }
 }
 
+// The same words in the language the environment asks for, English where it
+// asks for none the album has.
+TEST(ParentOptionsInput, TheCommandLineSpeaksTheLanguageOfTheEnvironment) {
+  ProgramDirectory directory;
+  struct Case {
+    const char* environment;
+    const char* arguments;
+    std::vector<const char*> says;
+  };
+  const Case cases[] = {
+      {"LANG=de_DE.UTF-8", "--louder", {"gumleaf5: unbekannte Option „--louder“\n„gumleaf5 --help“ zeigt die Optionen.\n"}},
+      {"LANGUAGE=fr:de LANG=de_DE.UTF-8", "--help", {"Utilisation\u00a0: gumleaf5", "\n  --noquit       Au revoir, Q et"}},
+      {"LANGUAGE=fr LC_ALL=C", "--louder", {"gumleaf5: unknown option \"--louder\"\nTry \"gumleaf5 --help\""}},
+      {"LANG=xx_YY.UTF-8", "--page-history 9", {"gumleaf5: --page-history needs a page number from 1 to 8\n"}},
+      {"LC_MESSAGES=ja_JP.UTF-8", "--page-history 9", {"gumleaf5: --page-history には 1～8 のページ番号が必要です\n"}},
+      {"LANG=ar_EG.UTF-8", "--help", {"\n  --windowed     نافذة بحجم 1024 x 768", "\n  --restore-page N --version TIME\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.environment);
+    const std::string said = Output("cd '" + directory.Path() + "' && env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
+                                    c.environment + " GUMLEAF5_SYSTEM_CONFIG=none.conf XDG_CONFIG_HOME='" + directory.Path() +
+                                    "' '" + e2e::ProgramPath() + "' " + c.arguments + " 2>&1");
+    for (const char* part : c.says) EXPECT_NE(said.find(part), std::string::npos) << said;
+  }
+}
+
 }  // namespace

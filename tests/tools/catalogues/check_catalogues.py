@@ -17,16 +17,10 @@ faults = []
 # The template as the sources make it now.
 os.makedirs(scratch, exist_ok=True)
 fresh = os.path.join(scratch, 'gumleaf5.pot')
-subprocess.run([sys.executable, os.path.join(source, 'tools/strings/string_table.py'), 'pot', fresh,
-                os.path.join(source, 'resources/strings.rc'),
-                os.path.join(source, 'platform/resources/layer_strings.rc'),
-                os.path.join(source, 'tools/makedata/picture_texts.rc'),
-                os.path.join(source, 'desktop/org.gumleaf.Gumleaf5.desktop')], check=True)
+subprocess.run([sys.executable, os.path.join(source, 'tools/strings/string_table.py'), 'pot', fresh], check=True)
 if not filecmp.cmp(fresh, os.path.join(po, 'gumleaf5.pot'), shallow=False):
-    faults.append('po/gumleaf5.pot is not the template of the .rc files: run '
-                  'tools/strings/string_table.py pot po/gumleaf5.pot resources/strings.rc '
-                  'platform/resources/layer_strings.rc tools/makedata/picture_texts.rc '
-                  'desktop/org.gumleaf.Gumleaf5.desktop')
+    faults.append('po/gumleaf5.pot is not the template of the sources: run '
+                  'tools/strings/string_table.py pot po/gumleaf5.pot')
 
 with open(os.path.join(po, 'LINGUAS'), encoding='utf-8') as f:
     languages = [line.strip() for line in f if line.strip() and not line.startswith('#')]

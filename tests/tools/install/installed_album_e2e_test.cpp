@@ -266,6 +266,8 @@ TEST_F(Installed, TheDesktopFindsAValidEntryMetadataIconsAndAManualPage) {
   EXPECT_EQ(Shell("grep -qx 'GenericName\\[de\\]=Stickeralbum' '" + desktop + "'"), 0) << "the entry speaks German too";
   EXPECT_EQ(Shell("appstreamcli validate --no-net '" + metainfo + "' >/dev/null"), 0)
       << Output("appstreamcli validate --no-net '" + metainfo + "'");
+  EXPECT_EQ(Shell("grep -q '<summary xml:lang=\"ja\">小さな子どものためのシールアルバム</summary>' '" + metainfo + "'"), 0)
+      << "the metadata speaks Japanese too";
 }
 
 TEST_F(Installed, HelpAndVersionAnswerWithoutMakingAnAlbumFolder) {
@@ -274,6 +276,8 @@ TEST_F(Installed, HelpAndVersionAnswerWithoutMakingAnAlbumFolder) {
   const std::string command = "HOME='" + home + "' '" + (Prefix() / "bin/gumleaf5").string() + "' ";
   EXPECT_EQ(Output(command + "--version"), "Gumleaf 5 " GUMLEAF_VERSION "\n");
   EXPECT_NE(Output(command + "--help").find("--noprint"), std::string::npos);
+  EXPECT_EQ(Output("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 " + command + "--help").rfind("Aufruf: gumleaf5", 0), 0u)
+      << "the installed album answers in the environment's language";
   EXPECT_TRUE(fs::is_empty(home));
 }
 
