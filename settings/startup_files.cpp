@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pages/file_manager.h"
+#include "pages/rescue_place.h"
 #include "settings/directories.h"
 #include "settings/file_check.h"
 #include "settings/log.h"
@@ -22,7 +23,7 @@ bool RunStartupFileSteps(HWND window) {
   CCheckFile check{directory};
   if (!check.m_missing) return true;
 
-  const std::string text = FormatText(IDS_MISSING_FILE, ToHostPath(check.m_missingFile).c_str());
+  const std::string text = FormatText(IDS_MISSING_FILE, WholePath(ToHostPath(check.m_missingFile)).c_str());
   MessageBoxA(window, text.c_str(), LoadText(IDS_ERROR_CAPTION).c_str(), MB_ICONWARNING);
   return false;
 }
