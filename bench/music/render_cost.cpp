@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "none", 1);
   const double seconds = std::atof(argv[2]);
   MidiSequencer.OpenOutput();
-  for (int i = 0; i < 500 && !hooks::SynthesiserReady(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds{10});
+  for (int i = 0; i < 500 && !hooks::SynthesiserReady(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds{10});
   if (!hooks::SynthesiserReady()) return 1;
   hooks::SetTimersManual(true);
   MidiSequencer.PlaySong(argv[1]);

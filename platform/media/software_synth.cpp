@@ -75,7 +75,8 @@ void TellAudioThreadErrors() {
   const int64_t count = g_untoldErrors.exchange(0, std::memory_order_acquire);
   std::memcpy(text, g_untoldText, sizeof text);
   g_untoldTextBusy.clear(std::memory_order_release);
-  if (count > 0) std::fprintf(stderr, "fluidsynth: %s (%lld times while rendering)\n", text, static_cast<long long>(count));
+  if (count > 0)
+    std::fprintf(stderr, "fluidsynth: %s (%lld times while rendering)\n", text, static_cast<long long>(count));
 }
 
 class SoftwareSynthPort : public MidiPort {
