@@ -109,6 +109,14 @@ TEST_F(AudioTest, ACutSoundFadesOutInAFewMillisecondsWithoutAStep) {
   EXPECT_LT(m_audio.Rms(marks["stop"] + 60 * kMs, marks["end"]), 1e-4) << "the stop fades to silence too";
 }
 
+TEST_F(AudioTest, MemorySoundsLoopAreLeftPlayingByNoStopAndEndWhenPlayedThrough) {
+  auto marks = Run("memory");
+  ASSERT_EQ(marks["exit"], 0) << "SND_NOSTOP kept the loop, and found nothing playing once the last sound ended";
+  // The 200 ms level (with its 10 ms rise) goes round: still sounding after twice its length.
+  EXPECT_GT(m_audio.Rms(marks["loop"] + 400 * kMs, marks["cuts"]), 0.45);
+  EXPECT_GT(m_audio.Rms(marks["done"] - 40 * kMs, marks["done"]), 0.3) << "SND_SYNC returns once the beep has sounded";
+}
+
 TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
   auto marks = Run("wake");
