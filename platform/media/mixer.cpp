@@ -253,9 +253,11 @@ void AudioMixer::Render(int16_t* samples, int frames) {
     std::lock_guard lock{m_mutex};
     for (MixerSource* source : m_sources) source->Mix(m_mix.data(), block);
   }
+  // Rounded half away from zero by hand: std::lrint is a library call a
+  // sample, where this loop compiles to a few vector instructions a block.
   for (size_t i = 0; i < m_mix.size(); ++i) {
-    float value = std::clamp(m_mix[i], -1.0f, 1.0f);
-    samples[i] = static_cast<int16_t>(std::lrint(value * 32767.0f));
+    const float value = std::clamp(m_mix[i], -1.0f, 1.0f) * 32767.0f;
+    samples[i] = static_cast<int16_t>(value + (value < 0.0f ? -0.5f : 0.5f));
   }
   m_playedFrames.fetch_add(frames, std::memory_order_relaxed);
   m_mixedFrames.fetch_add(frames, std::memory_order_relaxed);

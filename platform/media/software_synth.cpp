@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/common/never_destroyed.h"
 #include "platform/media/media.h"
@@ -41,12 +42,41 @@ constexpr int64_t kFollowsNs = 1000000;
 constexpr int64_t kStaleNoteNs = 250000000;
 
 // FluidSynth's errors as its own logger prints them, but not from the audio
-// thread, which writes no log: there they are only counted.
+// thread, which writes no log: those wait, counted, with the first one's text,
+// until a thread that sends messages tells them (TellAudioThreadErrors).
 std::atomic<int64_t> g_errors{0};
+std::atomic<int64_t> g_untoldErrors{0};
+// Guards g_untoldText, and is only ever tried by the audio thread: the teller
+// holds it just for a copy.
+std::atomic_flag g_untoldTextBusy = ATOMIC_FLAG_INIT;
+char g_untoldText[160];
 
 void LogFluidError(int, const char* message, void*) {
   g_errors.fetch_add(1, std::memory_order_relaxed);
-  if (!OnAudioThread()) std::fprintf(stderr, "fluidsynth: %s\n", message);
+  if (!OnAudioThread()) {
+    std::fprintf(stderr, "fluidsynth: %s\n", message);
+    return;
+  }
+  if (!g_untoldTextBusy.test_and_set(std::memory_order_acquire)) {
+    if (g_untoldErrors.load(std::memory_order_relaxed) == 0) {
+      std::strncpy(g_untoldText, message, sizeof g_untoldText - 1);
+      g_untoldText[sizeof g_untoldText - 1] = '\0';
+    }
+    g_untoldTextBusy.clear(std::memory_order_release);
+  }
+  g_untoldErrors.fetch_add(1, std::memory_order_release);
+}
+
+void TellAudioThreadErrors() {
+  if (g_untoldErrors.load(std::memory_order_relaxed) == 0) return;
+  char text[sizeof g_untoldText];
+  while (g_untoldTextBusy.test_and_set(std::memory_order_acquire)) {
+  }
+  const int64_t count = g_untoldErrors.exchange(0, std::memory_order_acquire);
+  std::memcpy(text, g_untoldText, sizeof text);
+  g_untoldTextBusy.clear(std::memory_order_release);
+  if (count > 0)
+    std::fprintf(stderr, "fluidsynth: %s (%lld times while rendering)\n", text, static_cast<long long>(count));
 }
 
 class SoftwareSynthPort : public MidiPort {
@@ -164,7 +194,10 @@ void SoftwareSynth::QueueSilence() {
   AudioMixer::Instance().Resync();
 }
 
-void SoftwareSynth::WakeOutput() { AudioMixer::Instance().Wake(); }
+void SoftwareSynth::WakeOutput() {
+  TellAudioThreadErrors();
+  AudioMixer::Instance().Wake();
+}
 
 void SoftwareSynth::TakeIncoming() {
   const size_t size = m_queue.Size();

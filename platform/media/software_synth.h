@@ -48,7 +48,8 @@ class SoftwareSynth : public MixerSource {
   }
   int Controller(int channel, int number);
   int Voices();
-  // FluidSynth's errors so far (on the audio thread only counted, not written).
+  // FluidSynth's errors so far. Those on the audio thread are written by the
+  // next thread that wakes the output, as one line with their count.
   static int64_t Errors();
 
   // The SoundFont this machine offers, or empty for none.

@@ -5,6 +5,8 @@
 //   audio_scenario nofont     a note on a synthesiser without a SoundFont
 //   audio_scenario effects    one effect cut off by the next
 //   audio_scenario cut        a steady sound cut off by another, which is stopped in turn
+//   audio_scenario memory     sounds from memory: a loop that SND_NOSTOP leaves playing, cut
+//                             off by short sounds in quick turn, the last played to its end
 //   audio_scenario wake       an effect, then a note, each after the output has paused
 //   audio_scenario early      a note sent right after opening, before the synthesiser is up
 //   audio_scenario earlyreset the same note, reset and closed at once
@@ -157,6 +159,28 @@ int Cut() {
   Wait(150);
   Mark("stop");
   PlaySoundA(nullptr, nullptr, 0);
+  Wait(200);
+  Mark("end");
+  return 0;
+}
+
+// Memory sounds are decoded afresh for each call and let go of by the
+// audio thread in its own time: each must stay whole while it is mixed.
+int Memory() {
+  const std::vector<unsigned char> level = Level(0.2), beep = Tone(1000, 0.05, true);
+  auto play = [](const std::vector<unsigned char>& sound, DWORD flags) {
+    return PlaySoundA(reinterpret_cast<LPCSTR>(sound.data()), nullptr, SND_MEMORY | flags);
+  };
+  Wait(100);
+  Mark("loop");
+  if (!play(level, SND_ASYNC | SND_LOOP)) return 2;
+  Wait(500);
+  if (play(beep, SND_ASYNC | SND_NOSTOP)) return 3;  // the loop still plays
+  Mark("cuts");
+  for (int i = 0; i < 40; ++i, Wait(i % 4)) play(beep, SND_ASYNC);
+  if (!play(beep, SND_SYNC)) return 4;
+  Mark("done");
+  if (!play(beep, SND_ASYNC | SND_NOSTOP)) return 5;  // nothing plays any more
   Wait(200);
   Mark("end");
   return 0;
@@ -327,6 +351,7 @@ int main(int argc, char** argv) {
   if (scenario == "nofont") return Note(false);
   if (scenario == "effects") return Effects();
   if (scenario == "cut") return Cut();
+  if (scenario == "memory") return Memory();
   if (scenario == "wake") return Wake();
   if (scenario == "early") return Early(false);
   if (scenario == "earlyreset") return Early(true);

@@ -10,6 +10,18 @@
 
 namespace {
 
+// Under ThreadSanitizer an opening comes up more slowly: midiOutOpen starts
+// its threads later, and an output opened again writes up to three more
+// blocks of silence before its first mixed block, so a sound lands that much
+// later in the recording than the frames counted at the call (in a plain
+// build, on the frame). The bounds on openings get 60 ms more there, and only
+// there.
+#if defined(__SANITIZE_THREAD__)
+constexpr int64_t kSlowerOpeningMs = 60;
+#else
+constexpr int64_t kSlowerOpeningMs = 0;
+#endif
+
 class AudioTest : public ::testing::Test {
  protected:
   std::map<std::string, int64_t> Run(const std::string& scenario) {
@@ -21,19 +33,21 @@ class AudioTest : public ::testing::Test {
   // The square beep begins at full level: its first sample is the first sound
   // after the silence, where the call fell (give or take what a busy machine
   // adds to the wake-up of the audio thread).
-  void ExpectBeepFromItsFirstSample(int64_t called) {
+  void ExpectBeepFromItsFirstSample(int64_t called, int64_t lateMs = 0) {
     int64_t beep = called - 30 * kMs;
     while (beep < m_audio.Frames() && m_audio.samples[2 * beep] == 0) ++beep;
-    EXPECT_NEAR(double(beep), double(called), 40 * kMs);
+    EXPECT_GE(beep, called - 40 * kMs);
+    EXPECT_LE(beep, called + (40 + lateMs) * kMs);
     EXPECT_GT(m_audio.samples[2 * beep], 0.7 * 32767) << "not faded in, not cut";
     EXPECT_NEAR(m_audio.Frequency(beep, beep + 90 * kMs), 1000, 40);
     EXPECT_LT(m_audio.Rms(called - 200 * kMs, called - 30 * kMs), 1e-4) << "silent before it";
   }
 
-  void ExpectNoteFrom(int64_t called) {
+  void ExpectNoteFrom(int64_t called, int64_t lateMs = 0) {
     int64_t note = m_audio.FirstSound(called - 30 * kMs);
     ASSERT_GE(note, 0) << "the note wakes the output";
-    EXPECT_NEAR(double(note), double(called), 40 * kMs);
+    EXPECT_GE(note, called - 40 * kMs);
+    EXPECT_LE(note, called + (40 + lateMs) * kMs);
     EXPECT_GT(m_audio.Rms(note, note + 100 * kMs), 0.01);
   }
 
@@ -95,6 +109,14 @@ TEST_F(AudioTest, ACutSoundFadesOutInAFewMillisecondsWithoutAStep) {
   EXPECT_LT(m_audio.Rms(marks["stop"] + 60 * kMs, marks["end"]), 1e-4) << "the stop fades to silence too";
 }
 
+TEST_F(AudioTest, MemorySoundsLoopAreLeftPlayingByNoStopAndEndWhenPlayedThrough) {
+  auto marks = Run("memory");
+  ASSERT_EQ(marks["exit"], 0) << "SND_NOSTOP kept the loop, and found nothing playing once the last sound ended";
+  // The 200 ms level (with its 10 ms rise) goes round: still sounding after twice its length.
+  EXPECT_GT(m_audio.Rms(marks["loop"] + 400 * kMs, marks["cuts"]), 0.45);
+  EXPECT_GT(m_audio.Rms(marks["done"] - 40 * kMs, marks["done"]), 0.3) << "SND_SYNC returns once the beep has sounded";
+}
+
 TEST_F(AudioTest, OutputPausesWhenIdleAndWakesForTheFirstSample) {
   if (!HaveSoundFont()) GTEST_SKIP() << "no SoundFont installed";
   auto marks = Run("wake");
@@ -120,11 +142,11 @@ TEST_F(AudioTest, LongSilenceClosesTheOutputAndTheNextSoundOpensItAgain) {
   // Opening again happens on the mixer's worker while the sound waits; a
   // note then waits up to one more block, as the synthesiser renders two
   // 20 ms blocks a call.
-  EXPECT_LT(marks["effect_us"], 50000);
-  EXPECT_LT(marks["note_us"], 70000);
+  EXPECT_LT(marks["effect_us"], 50000 + kSlowerOpeningMs * 1000);
+  EXPECT_LT(marks["note_us"], 70000 + kSlowerOpeningMs * 1000);
 
-  ExpectBeepFromItsFirstSample(marks["effect"]);
-  ExpectNoteFrom(marks["note"]);
+  ExpectBeepFromItsFirstSample(marks["effect"], kSlowerOpeningMs);
+  ExpectNoteFrom(marks["note"], kSlowerOpeningMs);
 }
 
 TEST_F(AudioTest, CallsFromEveryThreadWhileTheOutputClosesAndOpensAgain) {
@@ -140,7 +162,8 @@ TEST_F(AudioTest, MessagesSentBeforeTheSynthesiserIsUpAreKept) {
   ASSERT_EQ(marks["exit"], 0);
   // Loading the SoundFont takes 30 ms and more; a busy machine may stretch the
   // opening itself to several milliseconds.
-  EXPECT_LT(marks["open_us"], 20000) << "opening waits for neither the output nor the SoundFont";
+  EXPECT_LT(marks["open_us"], 20000 + kSlowerOpeningMs * 1000)
+      << "opening waits for neither the output nor the SoundFont";
   int64_t note = m_audio.FirstSound(0);
   ASSERT_GE(note, 0) << "the note sent at once is heard";
   EXPECT_LT(note, marks["ready"] + 40 * kMs) << "as soon as the SoundFont is in";
