@@ -3,8 +3,10 @@
 // taking the whole root window through shared memory about every millisecond.
 // Prints, in milliseconds from the start: the first frame that differs from
 // the screen before the start, and the first frame that already looks as the
-// screen does once it has settled (no change for the settling time).
-// Usage: first_frame_watch SETTLE_MS -- PROGRAM [ARGUMENT...]
+// screen does once it has settled (no change for the settling time), and how
+// many different frames came. With --save, the first frame goes to FILE as a
+// PPM picture.
+// Usage: first_frame_watch SETTLE_MS [--save FILE] -- PROGRAM [ARGUMENT...]
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,15 +29,34 @@ static double NowMs(void) {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+static void SavePpm(const char* path, const unsigned char* pixels, const XImage* image) {
+  FILE* file = fopen(path, "wb");
+  if (!file) return;
+  fprintf(file, "P6\n%d %d\n255\n", image->width, image->height);
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned char* p = pixels + (size_t)y * image->bytes_per_line + (size_t)x * 4;
+      const unsigned char rgb[3] = {p[2], p[1], p[0]};  // 24-bit depth in 32-bit BGRX
+      fwrite(rgb, 1, 3, file);
+    }
+  fclose(file);
+}
+
 int main(int argc, char** argv) {
-  if (argc < 4 || strcmp(argv[2], "--")) {
-    fprintf(stderr, "usage: %s SETTLE_MS -- PROGRAM [ARGUMENT...]\n", argv[0]);
+  const char* save = NULL;
+  int rest = 2;
+  if (argc > 4 && !strcmp(argv[2], "--save")) {
+    save = argv[3];
+    rest = 4;
+  }
+  if (argc < rest + 2 || strcmp(argv[rest], "--")) {
+    fprintf(stderr, "usage: %s SETTLE_MS [--save FILE] -- PROGRAM [ARGUMENT...]\n", argv[0]);
     return 2;
   }
   const double settleMs = atof(argv[1]);
   Display* display = XOpenDisplay(NULL);
-  if (!display || !XShmQueryExtension(display)) {
-    fprintf(stderr, "first_frame_watch: no X display with shared memory images\n");
+  if (!display || !XShmQueryExtension(display) || DefaultDepth(display, DefaultScreen(display)) != 24) {
+    fprintf(stderr, "first_frame_watch: no X display of depth 24 with shared memory images\n");
     return 1;
   }
   const int screen = DefaultScreen(display);
@@ -63,7 +84,7 @@ int main(int argc, char** argv) {
   const double start = NowMs();
   const pid_t child = fork();
   if (child == 0) {
-    execvp(argv[3], argv + 3);
+    execvp(argv[rest + 1], argv + rest + 1);
     _exit(127);
   }
   double lastChange = start;
@@ -92,6 +113,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "first_frame_watch: nothing appeared within %d ms\n", GiveUpMs);
     return 1;
   }
+  if (save) SavePpm(save, frames[1], image);
   int whole = 1;
   while (memcmp(frames[whole], frames[count - 1], size)) ++whole;
   printf("%.1f %.1f %d\n", times[1], times[whole], count - 1);
