@@ -321,6 +321,13 @@ TEST_F(MutexTest, AFullRuntimeFolderTurnsTheGuardOffWithItsLine) {
   }
 }
 
+// Something planted where the runtime folder goes, and what the guard says of it.
+struct Plant {
+  const char* name;
+  std::function<void(const fs::path& at, const fs::path& elsewhere)> make;
+  const char* reason;
+};
+
 // Without $XDG_RUNTIME_DIR the folder goes under a shared root (/tmp), where
 // anyone may have planted something at its name first. The root is a private
 // one here, so the test leaves /tmp alone.
@@ -336,67 +343,14 @@ class FallbackRuntimeTest : public MutexTest {
     MutexTest::TearDown();
   }
   fs::path FolderUnder(const fs::path& root) const { return root / ("gumleaf-" + std::to_string(geteuid())); }
-};
 
-TEST_F(FallbackRuntimeTest, TheFolderIsMadeThereClosedToOthers) {
-  fs::path expected = FolderUnder(m_runtime);
-  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), expected.string());
-  struct stat status {};
-  ASSERT_EQ(lstat(expected.c_str(), &status), 0);
-  EXPECT_TRUE(S_ISDIR(status.st_mode));
-  EXPECT_EQ(status.st_mode & 0777, 0700u);
-  HANDLE mutex = CreateMutexA(nullptr, TRUE, kName);
-  EXPECT_NE(mutex, nullptr);
-  CloseHandle(mutex);
-}
-
-// Whatever was planted is neither followed nor written nor changed; the guard
-// is off (no mutex, so the program starts as the only instance) and the reason
-// is told once.
-TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
-  constexpr uid_t kOtherUser = 4242;
-  struct Plant {
-    const char* name;
-    std::function<void(const fs::path& at, const fs::path& elsewhere)> make;
-    const char* reason;
-  } plants[] = {
-      {"link to a folder of ours",
-       [](const fs::path& at, const fs::path& elsewhere) {
-         fs::create_directory(elsewhere);
-         chmod(elsewhere.c_str(), 0700);
-         fs::create_directory_symlink(elsewhere, at);
-       },
-       "is a symbolic link"},
-      {"link to nowhere",
-       [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); },
-       "is a symbolic link"},
-      {"another user's folder",
-       [](const fs::path& at, const fs::path&) {
-         fs::create_directory(at);
-         chmod(at.c_str(), 0700);
-         ASSERT_EQ(chown(at.c_str(), kOtherUser, kOtherUser), 0) << "the tests run as root";
-       },
-       "belongs to user 4242"},
-      {"folder open to all",
-       [](const fs::path& at, const fs::path&) {
-         fs::create_directory(at);
-         chmod(at.c_str(), 0777);
-       },
-       "is open to other users (mode 0777)"},
-      {"plain file",
-       [](const fs::path& at, const fs::path&) {
-         FILE* file = fopen(at.c_str(), "w");
-         ASSERT_NE(file, nullptr);
-         fputs("planted", file);
-         fclose(file);
-       },
-       "is not a folder"},
-  };
-  int caseNumber = 0;
-  for (const Plant& plant : plants) {
+  // Whatever was planted is neither followed nor written nor changed; the
+  // guard is off (no mutex, so the program starts as the only instance) and
+  // the reason is told once.
+  void ExpectLeftAlone(const Plant& plant) {
     SCOPED_TRACE(plant.name);
     // A root of its own per case: the same reason at another path is told again.
-    fs::path root = m_runtime / std::to_string(++caseNumber);
+    fs::path root = m_runtime / std::to_string(++m_cases);
     fs::create_directory(root);
     platform::kernel::testing::SetRuntimeFallbackRoot(root.string());
     fs::path at = FolderUnder(root), elsewhere = root / "elsewhere";
@@ -428,6 +382,63 @@ TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
     EXPECT_EQ(told, "gumleaf: the single-instance guard is off: " + at.string() + " " + plant.reason + "\n");
     EXPECT_EQ(snapshot(), before);
   }
+
+ private:
+  int m_cases{0};
+};
+
+TEST_F(FallbackRuntimeTest, TheFolderIsMadeThereClosedToOthers) {
+  fs::path expected = FolderUnder(m_runtime);
+  EXPECT_EQ(platform::kernel::PrivateRuntimeDirectory(), expected.string());
+  struct stat status {};
+  ASSERT_EQ(lstat(expected.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, kName);
+  EXPECT_NE(mutex, nullptr);
+  CloseHandle(mutex);
+}
+
+
+TEST_F(FallbackRuntimeTest, APlantedFolderIsLeftAloneAndTheReasonTold) {
+  const Plant plants[] = {
+      {"link to a folder of ours",
+       [](const fs::path& at, const fs::path& elsewhere) {
+         fs::create_directory(elsewhere);
+         chmod(elsewhere.c_str(), 0700);
+         fs::create_directory_symlink(elsewhere, at);
+       },
+       "is a symbolic link"},
+      {"link to nowhere",
+       [](const fs::path& at, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, at); },
+       "is a symbolic link"},
+      {"folder open to all",
+       [](const fs::path& at, const fs::path&) {
+         fs::create_directory(at);
+         chmod(at.c_str(), 0777);
+       },
+       "is open to other users (mode 0777)"},
+      {"plain file",
+       [](const fs::path& at, const fs::path&) {
+         FILE* file = fopen(at.c_str(), "w");
+         ASSERT_NE(file, nullptr);
+         fputs("planted", file);
+         fclose(file);
+       },
+       "is not a folder"},
+  };
+  for (const Plant& plant : plants) ExpectLeftAlone(plant);
+}
+
+TEST_F(FallbackRuntimeTest, AnotherUsersFolderIsLeftAloneAndTheReasonTold) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+  ExpectLeftAlone({"another user's folder",
+                   [](const fs::path& at, const fs::path&) {
+                     fs::create_directory(at);
+                     chmod(at.c_str(), 0700);
+                     ASSERT_EQ(chown(at.c_str(), 4242, 4242), 0);
+                   },
+                   "belongs to user 4242"});
 }
 
 }  // namespace
