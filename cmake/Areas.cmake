@@ -26,11 +26,11 @@ endfunction()
 # tests that drive a real X display or measure real time (they take turns on
 # one lock, so that their timings don't suffer from each other on a small
 # machine, and the package build leaves them out); slow for cases of many
-# seconds. SDL links the driver table with the SDL driver; without it the
+# seconds: all of them (SLOW) or those whose names match SLOW_CASES. SDL links the driver table with the SDL driver; without it the
 # test has the headless driver alone and links no SDL.
 # Every test runs inside the check that the suite leaves nothing in /tmp.
 function(gumleaf_add_test name)
-  cmake_parse_arguments(T "REAL_TIME;E2E;INSTALL;SLOW;SDL" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "REAL_TIME;E2E;INSTALL;SLOW;SDL" "SLOW_CASES" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   set(pch gumleaf_test_pch_outside)
   if(T_E2E)
     set(labels e2e)
@@ -62,8 +62,15 @@ function(gumleaf_add_test name)
   # Labels are a list, which gtest_discover_tests' properties would split into
   # words: they are set on the cases it found, from a file read after its own.
   set(label_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  set(slow_labels ${labels})
+  list(APPEND slow_labels slow)
+  list(REMOVE_DUPLICATES slow_labels)
   file(WRITE ${label_file} "foreach(test IN LISTS ${name}_TESTS)\n"
-                           "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
+                           "  set(labels \"${labels}\")\n"
+                           "  if(NOT \"${T_SLOW_CASES}\" STREQUAL \"\" AND test MATCHES \"${T_SLOW_CASES}\")\n"
+                           "    set(labels \"${slow_labels}\")\n"
+                           "  endif()\n"
+                           "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"\${labels}\")\n"
                            "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_file})
 endfunction()
