@@ -13,19 +13,8 @@ std::mutex driverMutex;
 // and DCs at exit, after every ordinary static of the layer may be gone.
 Driver* driver{nullptr};
 
-struct DriverEntry {
-  const char* name;
-  std::unique_ptr<Driver> (*create)();
-};
-
-// The backends the layer is built with; the first is the default.
-constexpr DriverEntry kDrivers[] = {
-    {"sdl", &CreateSdlDriver},
-    {"headless", &CreateHeadlessDriver},
-};
-
 Driver* CreateNamed(const char* name) {
-  for (const DriverEntry& entry : kDrivers)
+  for (const DriverEntry& entry : LinkedDrivers())
     if (std::strcmp(name, entry.name) == 0) return entry.create().release();
   return nullptr;
 }
@@ -44,7 +33,7 @@ Driver& CurrentDriver() {
   if (!driver) {
     const char* name = std::getenv("GUMLEAF_BACKEND");
     if (name) driver = CreateNamed(name);
-    if (!driver) driver = kDrivers[0].create().release();
+    if (!driver) driver = LinkedDrivers().front().create().release();
   }
   return *driver;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,5 +146,15 @@ void ShutdownDriver();
 
 std::unique_ptr<Driver> CreateSdlDriver();
 std::unique_ptr<Driver> CreateHeadlessDriver();
+
+struct DriverEntry {
+  const char* name;
+  std::unique_ptr<Driver> (*create)();
+};
+// The backends this program is linked with, the default first. Every program
+// links one table: all of them (driver_table.cpp) or the headless one alone
+// (headless/headless_driver_table.cpp), so that a program that never opens a
+// display links no SDL.
+std::span<const DriverEntry> LinkedDrivers();
 
 }  // namespace platform::backend

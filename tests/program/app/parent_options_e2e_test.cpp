@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -151,7 +152,9 @@ TEST_F(ParentOptions, NoSoundIsSilentAndNoMusicKeepsTheEffects) {
     auto run = Start(*display, directory, arguments, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture});
     StartStickers(person);
     if (c.takeSticker) person.Click(FirstStickerX, FirstStickerY);
-    Pause(1200);
+    // Listened to for 1.2 s: a sound ends the wait at once, silence is heard out.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    while (std::chrono::steady_clock::now() < end && SoundingSamples(capture) == 0) Pause(50);
     run.reset();
     EXPECT_EQ(SoundingSamples(capture) > 0, c.heard);
   }

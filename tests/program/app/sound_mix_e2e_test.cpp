@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,8 @@ namespace {
 using e2e::Pause;
 
 constexpr int64_t kMs = kAudioRate / 1000;
+// How long the song is heard alone before the effects, for its level and its steps.
+constexpr int64_t kSongAlone = 3000 * kMs;
 
 double Db(double level) { return 20 * std::log10(std::max(level, 1e-10)); }
 
@@ -129,7 +132,12 @@ TEST(SoundMix, SongAndEffectsAreBalancedUnclippedAndClean) {
     e2e::AudioRecording recording(directory.File("audio.pipe"));
     e2e::ProgramRun run(*display, directory, recording.Environment());
     person.WaitFor([](const e2e::Screen& s) { return s.At(512, 300) != 0; });
-    Pause(5000);
+    // The song alone for the stretch it is measured over, from its first sound on.
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         std::chrono::steady_clock::now() < end; Pause(50)) {
+      const int64_t start = recording.Audio().FirstSound(0);
+      if (start >= 0 && recording.Frames() - start > kSongAlone) break;
+    }
     songAlone = recording.Frames();
     PlayTheEffects(person);
     song = recording.Audio();
@@ -151,7 +159,7 @@ TEST(SoundMix, SongAndEffectsAreBalancedUnclippedAndClean) {
 
   const int64_t songStart = song.FirstSound(0);
   ASSERT_GE(songStart, 0) << "the song plays";
-  ASSERT_GT(songAlone - songStart, 3000 * kMs);
+  ASSERT_GT(songAlone - songStart, kSongAlone);
   const double songRms = Db(song.Rms(songStart, songAlone));
   const double songPeak = Db(song.Peak(songStart, songAlone));
   const double songStep = song.LargestStep(songStart, songAlone);

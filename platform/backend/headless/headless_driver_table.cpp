@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The table of the programs that never open a display: most tests and the
+// fuzz targets, which then link no SDL.
+#include "platform/backend/backend.h"
+
+namespace platform::backend {
+
+namespace {
+constexpr DriverEntry kDrivers[] = {
+    {"headless", &CreateHeadlessDriver},
+};
+}  // namespace
+
+std::span<const DriverEntry> LinkedDrivers() { return kDrivers; }
+
+}  // namespace platform::backend
