@@ -16,7 +16,7 @@ constexpr ImageCell TabFaceCells[2]{{0, 0, 60, 65}, {0, 65, 60, 65}};
 constexpr ImageCell StickerFaceCells[4]{{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 0, 60, 60}, {180, 0, 60, 60}};
 
 // The face cells of the tools, in ToolLayout order.
-constexpr const ImageCell* ToolFaceCellsOf[8]{
+constexpr const ImageCell* ToolFaceCellsOf[NumberOfTools]{
     QuitFaceCells, ToolFaceCells, ToolFaceCells, ToolFaceCells,
     ToolFaceCells, ToolFaceCells, PageButtonFaceCells, PageButtonFaceCells,
 };
@@ -36,8 +36,8 @@ constexpr ImageCellTable BarsTable{2, BarCells, TopBottomBarsFile};
 constexpr ImageCellTable SidesTable{2, SideCells, SideBarsFile};
 constexpr ImageCellTable LabelsTable{LabelCount, LabelCells.data(), PageLabelsFile};
 
-ImageCellTable toolFaceTables[8]{};
-ImageCellTable tabFaceTables[8]{};
+ImageCellTable toolFaceTables[NumberOfTools]{};
+ImageCellTable tabFaceTables[NumberOfSheets]{};
 ImageCellTable stickerFaceTables[NumberOfStickers]{};
 
 constexpr POINT TopBarPlace{0, 0};
@@ -58,8 +58,8 @@ void SetButtonState(HWND button, BOOL pushed) {
 }  // namespace
 
 StickerScreen stickerScreen;
-CToolButtonGroup toolButtons{8};
-CTabButtonGroup tabButtons{8};
+CToolButtonGroup toolButtons{NumberOfTools};
+CTabButtonGroup tabButtons{NumberOfSheets};
 CStickerButtonGroup stickerButtons{StickersPerSheet, NumberOfStickers};
 
 HWND StickerScreenButton(int32_t id) {
@@ -110,11 +110,11 @@ void StickerScreen::Paint(HDC dc) {
 }
 
 void StickerScreen::CreateControls(HWND mainWindow) {
-  toolButtons.CreateButtons(mainWindow, ToolLayout);
+  toolButtons.CreateButtons(mainWindow, ToolLayout.data());
   toolButtons.SubclassAll();
-  tabButtons.CreateButtons(mainWindow, TabLayout);
+  tabButtons.CreateButtons(mainWindow, TabLayout.data());
   tabButtons.SubclassAll();
-  stickerButtons.CreateButtons(mainWindow, StickerLayout);
+  stickerButtons.CreateButtons(mainWindow, StickerLayout.data());
   stickerButtons.SubclassAll();
   InvalidateRect(mainWindow, nullptr, FALSE);
 }
@@ -122,7 +122,7 @@ void StickerScreen::CreateControls(HWND mainWindow) {
 void StickerScreen::DestroyControls() {}
 
 void StickerScreen::InitButtonImages(HWND mainWindow) {
-  for (int k = 0; k < 8; ++k) toolFaceTables[k] = ImageCellTable{2, ToolFaceCellsOf[k], ToolButtonFiles[k]};
+  for (int k = 0; k < NumberOfTools; ++k) toolFaceTables[k] = ImageCellTable{2, ToolFaceCellsOf[k], ToolButtonFiles[k]};
   toolButtons.LoadImages(toolFaceTables, mainWindow);
   for (int k = 0; k < NumberOfSheets; ++k) tabFaceTables[k] = ImageCellTable{2, TabFaceCells, TabButtonFiles[k]};
   tabButtons.LoadImages(tabFaceTables, mainWindow);
