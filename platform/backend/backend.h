@@ -8,6 +8,10 @@
 // Choosing a driver: the first use picks the one named by the environment
 // variable GUMLEAF_BACKEND ("sdl" or "headless"), else "sdl". A process may
 // call SelectDriver before that first use instead (tests pick "headless").
+//
+// The audio output is chosen apart from the screen: GUMLEAF_AUDIO names one
+// ("sdl" or "headless"), else the driver opens its own. An unknown name in
+// either variable ends the process with a message naming the known ones.
 #pragma once
 
 #include <cstdint>
@@ -143,7 +147,17 @@ Driver& CurrentDriver();
 // their own X server); nothing of the window layer may be used afterwards.
 void ShutdownDriver();
 
+// Opens the audio output GUMLEAF_AUDIO names, else the driver's own
+// (Driver::OpenAudioOutput, whose terms it keeps).
+std::unique_ptr<AudioOutput> OpenChosenAudioOutput(AudioRender render, void* context);
+
 std::unique_ptr<Driver> CreateSdlDriver();
 std::unique_ptr<Driver> CreateHeadlessDriver();
+
+// The audio outputs, each usable beside any driver: a sound card through SDL
+// (sdl_audio.cpp), and the headless one, which plays to nobody, on time, and
+// keeps what it played for tests to read back (headless.h).
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context);
+std::unique_ptr<AudioOutput> OpenRecordingAudioOutput(AudioRender render, void* context);
 
 }  // namespace platform::backend

@@ -64,7 +64,7 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::OpenOutput() {
   std::call_once(m_opened, [this] {
-    auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
+    auto output = backend::OpenChosenAudioOutput(&AudioMixer::RenderThunk, this);
     if (!output) return;
     std::lock_guard lock{m_outputMutex};
     m_output = std::move(output);
@@ -170,7 +170,7 @@ void AudioMixer::CloseIfStillPaused() {
 }
 
 void AudioMixer::Reopen() {
-  auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
+  auto output = backend::OpenChosenAudioOutput(&AudioMixer::RenderThunk, this);
   std::lock_guard lock{m_outputMutex};
   if (!output) {
     Move(OutputState::Opening, OutputState::Closed);

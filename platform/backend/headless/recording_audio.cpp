@@ -2,7 +2,7 @@
 // Renders a block every block's time on a thread of its own, as a sound card
 // asks for one, and appends it to the process's recording; a paused output
 // records silence meanwhile, as a paused device plays it.
-#include "platform/backend/headless/recording_audio.h"
+#include "platform/backend/backend.h"
 
 #include <pthread.h>
 
