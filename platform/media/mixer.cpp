@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/backend/backend.h"
+#include "platform/common/ui_thread.h"
 #include "platform/media/timer_service.h"
 
 namespace platform::media {
@@ -189,6 +190,9 @@ int64_t AudioMixer::SilentBlocks(int64_t pausedNs) const {
 }
 
 void AudioMixer::RenderThunk(void* context, int16_t* samples, int frames) {
+  // The output's device lock is held across the render and the UI thread takes
+  // it to pause or resume: the audio thread never waits for the UI thread.
+  HoldingUiSharedLock rendering{"the audio output's device lock"};
   static_cast<AudioMixer*>(context)->Render(samples, frames);
 }
 
