@@ -27,7 +27,8 @@ constexpr int LabelCount = 26;
 
 constexpr std::array<ImageCell, LabelCount> MakeLabelCells() {
   std::array<ImageCell, LabelCount> cells{};
-  for (int k = 0; k < LabelCount; ++k) cells[static_cast<size_t>(k)] = ImageCell{0, 40 * k, 196, 40};
+  for (int k = 0; k < LabelCount; ++k) cells[static_cast<size_t>(k)] =
+        ImageCell{0, PageLabelArea.height * k, PageLabelArea.width, PageLabelArea.height};
   return cells;
 }
 constexpr std::array<ImageCell, LabelCount> LabelCells = MakeLabelCells();
@@ -44,7 +45,7 @@ constexpr POINT TopBarPlace{0, 0};
 constexpr POINT BottomBarPlace{0, 678};
 constexpr POINT LeftBarPlace{0, 90};
 constexpr POINT RightBarPlace{934, 90};
-constexpr POINT PageLabelPlace{414, 705};
+constexpr POINT PageLabelPlace{PageLabelArea.x, PageLabelArea.y};
 
 constexpr int32_t ToolFace(int32_t id) { return id - IDM_QUIT; }
 constexpr int32_t TabFace(int32_t id) { return id - IDM_TAB1; }

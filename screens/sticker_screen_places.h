@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the sticker screen's 44 buttons sit, in main-window coordinates: the
-// one table of them. The screen makes its button windows from it, the data
+// Where the sticker screen's 44 buttons and its page label sit, in
+// main-window coordinates: the one table of them. The screen makes its button windows from it, the data
 // generator draws each face on the backdrop its button covers, and the tests
 // find the buttons here, so it holds plain figures and nothing of the layer.
 #pragma once
@@ -22,6 +22,16 @@ struct ButtonPlace {
   int32_t width;
   int32_t height;
 };
+
+// The page label between the page buttons: no button, the screen draws it.
+// Cell p of PageLabelsFile, of this size, names page p.
+struct ScreenArea {
+  int32_t x;
+  int32_t y;
+  int32_t width;
+  int32_t height;
+};
+inline constexpr ScreenArea PageLabelArea{414, 705, 196, 40};
 
 // In the order of ToolButtonFiles: Quit, Print, Clear, Flip, Remove, Info, previous page, next page.
 inline constexpr std::array<ButtonPlace, NumberOfTools> ToolPlaces{{

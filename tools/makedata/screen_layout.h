@@ -17,7 +17,6 @@ struct Box {
 inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 inline constexpr Box kPageArea{90, 90, 844, 588};
 inline constexpr int kBarHeight = 90, kSideWidth = 90;
-inline constexpr Box kLabelArea{414, 705, 196, 40};
 inline constexpr int kLabelCells = 26;
 inline constexpr int kPages = NumberOfPages;
 
@@ -67,6 +66,7 @@ constexpr std::array<Box, Count> BoxesOf(const std::array<ButtonPlace, Count>& p
 inline constexpr std::array<Box, NumberOfSheets> kTabAreas = BoxesOf(TabPlaces);
 inline constexpr std::array<Box, StickersPerSheet> kStickerButtonAreas = BoxesOf(StickerPlaces);
 inline constexpr int kStickerButton = StickerPlaces[0].width;
+inline constexpr Box kLabelArea{PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
 
 inline constexpr int kOkButtonWidth = 128, kOkButtonHeight = 50;
 inline constexpr int kDialogSize = 360;

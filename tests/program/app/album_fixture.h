@@ -42,7 +42,6 @@ struct Box {
 
 constexpr Box StartButton{450, 538, 124, 50};
 constexpr Box TitlePicture{282, 150, 460, 468};
-constexpr Box PageLabel{414, 705, 196, 40};
 constexpr Box Dialog{332, 204, 360, 360};
 constexpr Box DialogButton{332 + 114, 204 + 296, 128, 50};
 
@@ -61,6 +60,7 @@ inline const std::vector<Box>& StickerScreenButtons() {
   return boxes;
 }
 
+constexpr Box PageLabel{PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
 constexpr Box FlipButton = BoxOf(ToolPlaces[IDM_FLIP - IDM_QUIT]);
 constexpr Box RemoveButton = BoxOf(ToolPlaces[IDM_REMOVE - IDM_QUIT]);
 

@@ -30,7 +30,8 @@ bool Overlap(const ButtonPlace& a, const ButtonPlace& b) {
 // off the page (90, 90 to 934, 678) and the page label, and clear of every
 // other button.
 TEST(StickerScreenPlaces, EveryButtonHasRoomOfItsOwnOnTheFrame) {
-  const ButtonPlace page{0, 0, 90, 90, 844, 588}, label{0, 0, 414, 705, 196, 40};
+  const ButtonPlace page{0, 0, 90, 90, 844, 588};
+  const ButtonPlace label{0, 0, PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
   const std::vector<Placed> all = AllButtons();
   for (size_t i = 0; i < all.size(); ++i) {
     const ButtonPlace& p = all[i].place;
@@ -38,7 +39,9 @@ TEST(StickerScreenPlaces, EveryButtonHasRoomOfItsOwnOnTheFrame) {
     EXPECT_FALSE(Overlap(p, page)) << all[i].name << " covers the page";
     // The next-page button's first column lies on the label's last, as the
     // layout's figures have it; the label is drawn before the buttons.
-    if (p.id != IDM_PAGE_NEXT) EXPECT_FALSE(Overlap(p, label)) << all[i].name << " covers the page label";
+    if (p.id != IDM_PAGE_NEXT) {
+      EXPECT_FALSE(Overlap(p, label)) << all[i].name << " covers the page label";
+    }
     const bool onItsEdge = (p.edge == 0 && p.y + p.height <= page.y) || (p.edge == 1 && p.y >= page.y + page.height) ||
                            (p.edge == 2 && p.x + p.width <= page.x) || (p.edge == 3 && p.x >= page.x + page.width);
     EXPECT_TRUE(onItsEdge) << all[i].name << " is not on edge " << p.edge;
