@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphics/cell_sprite.h"
 
-#include <algorithm>
-
 #include "pages/sprite_observer.h"
 #include "settings/log.h"
 
@@ -16,14 +14,8 @@ void CCellSprite::GetBounds(RECT* bounds) const {
 }
 
 void CCellSprite::Draw(CMemoryDIB* target, const RECT* clip) {
-  if (!target) return;
   RECT r;
-  GetBounds(&r);
-  if (clip) {
-    r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
-             std::min(r.bottom, clip->bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return;
-  }
+  if (!target || !PartToDraw(clip, r)) return;
   const int sx = r.left - GetX() + m_column * m_cellWidth;
   const int sy = r.top - GetY() + m_row * m_cellHeight;
   if (sx < 0 || sx > GetWidth() || sy < 0 || sy > GetHeight()) return;

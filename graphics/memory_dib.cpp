@@ -164,15 +164,19 @@ bool CMemoryDIB::HoldsBlock(int x, int y, int w, int h) const {
   return m_pixels && x >= 0 && y >= 0 && w <= GetWidth() - x && h <= GetHeight() - y;
 }
 
-void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const {
-  if (!target || w <= 0 || h <= 0) return;
-  if (!HoldsBlock(sx, sy, w, h) || !target->HoldsBlock(tx, ty, w, h)) return;
+CMemoryDIB::BlockRows CMemoryDIB::RowsOfBlock(CMemoryDIB* target, int tx, int ty, int w, int h, int sx,
+                                              int sy) const {
+  if (!target || w <= 0 || h <= 0) return {};
+  if (!HoldsBlock(sx, sy, w, h) || !target->HoldsBlock(tx, ty, w, h)) return {};
   target->m_opaqueRuns.reset();
-  const int sourceStride = GetStride(), targetStride = target->GetStride();
-  // Bottom row of the block first: that is the lowest address in both images.
   const int firstRow = GetHeight() - sy - h;
-  const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
-  BYTE* dest = target->AddressOf(tx, ty + h - 1);
+  return {m_pixels + static_cast<size_t>(firstRow) * GetStride(), target->AddressOf(tx, ty + h - 1), GetStride(),
+          target->GetStride(), firstRow};
+}
+
+void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy, COLORREF key) const {
+  auto [source, dest, sourceStride, targetStride, firstRow] = RowsOfBlock(target, tx, ty, w, h, sx, sy);
+  if (!source) return;
 
   BYTE keyBytes[3];
   if (!KeyBytes(key, keyBytes)) {
@@ -198,13 +202,8 @@ void CMemoryDIB::BlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx
 
 void CMemoryDIB::MirrorBlitTo(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy,
                               COLORREF key) const {
-  if (!target || w <= 0 || h <= 0) return;
-  if (!HoldsBlock(sx, sy, w, h) || !target->HoldsBlock(tx, ty, w, h)) return;
-  target->m_opaqueRuns.reset();
-  const int sourceStride = GetStride(), targetStride = target->GetStride();
-  const int firstRow = GetHeight() - sy - h;
-  const BYTE* source = m_pixels + static_cast<size_t>(firstRow) * sourceStride;
-  BYTE* dest = target->AddressOf(tx, ty + h - 1);
+  auto [source, dest, sourceStride, targetStride, firstRow] = RowsOfBlock(target, tx, ty, w, h, sx, sy);
+  if (!source) return;
   // Mirrored column m is stored column width - 1 - m: the block's stored columns
   // run from storedBegin up to storedEnd, and stored column c lands on block
   // column lastColumn - c.

@@ -73,6 +73,17 @@ class CMemoryDIB {
   BYTE* AddressOf(int x, int y) const;
   BYTE* MirroredAddressOf(int x, int y) const;
   bool HoldsBlock(int x, int y, int w, int h) const;
+  // The rows of a block to copy into target, bottom row first (the lowest
+  // address in both images); null pointers when the block does not lie
+  // inside both.
+  struct BlockRows {
+    const BYTE* source;  // the block's bottom row, from its image's column 0
+    BYTE* dest;          // the block's bottom row in target, at tx
+    int sourceStride;
+    int targetStride;
+    int firstRow;  // the source row stored first, for the opaque runs
+  };
+  BlockRows RowsOfBlock(CMemoryDIB* target, int tx, int ty, int w, int h, int sx, int sy) const;
   const OpaqueRuns& RunsFor(COLORREF key) const;
   void ForgetRunsOfBorrowedPixels() const;
 

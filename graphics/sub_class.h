@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/win32.h"
+#include "settings/file_catalogue.h"
 
 class CSubclass {
  public:
@@ -64,7 +65,7 @@ class CSubclassKind : public CSubclass {
   static inline CSubclassKind* const objects = new CSubclassKind[Count];
 };
 
-using CStickerSubclass = CSubclassKind<StickerButtonProc, 28>;
-using CTabSubclass = CSubclassKind<TabButtonProc, 8>;
-using CToolSubclass = CSubclassKind<ToolButtonProc, 8>;
+using CStickerSubclass = CSubclassKind<StickerButtonProc, StickersPerSheet>;
+using CTabSubclass = CSubclassKind<TabButtonProc, NumberOfSheets>;
+using CToolSubclass = CSubclassKind<ToolButtonProc, NumberOfTools>;
 using CTitleSubclass = CSubclassKind<TitleButtonProc, 1>;

@@ -31,15 +31,18 @@ int CSprite::GetDepth() const { return m_depth; }
 
 void CSprite::SetDepthQuiet(int depth) { m_depth = depth; }
 
+bool CSprite::PartToDraw(const RECT* clip, RECT& part) const {
+  GetBounds(&part);
+  if (!clip) return true;
+  part = RECT{std::max(part.left, clip->left), std::max(part.top, clip->top), std::min(part.right, clip->right),
+              std::min(part.bottom, clip->bottom)};
+  return part.left < part.right && part.top < part.bottom;
+}
+
 void CSprite::Draw(CMemoryDIB* target, const RECT* clip) {
   if (!target || !m_visible) return;
   RECT r;
-  GetBounds(&r);
-  if (clip) {
-    r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
-             std::min(r.bottom, clip->bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return;
-  }
+  if (!PartToDraw(clip, r)) return;
   const int w = r.right - r.left, h = r.bottom - r.top;
   if (m_flipped)
     MirrorBlitTo(target, r.left, r.top, w, h, r.left - m_x, r.top - m_y, m_colourKey);

@@ -59,6 +59,9 @@ class CSprite : public CMemoryDIB, public CSerializable {
 
  protected:
   CSpriteObserver* GetObserver() const { return m_observer; }
+  // The part of the sprite's bounds inside clip (all of them without one);
+  // false when nothing of it is left to draw.
+  bool PartToDraw(const RECT* clip, RECT& part) const;
 
  private:
   int m_x{0};

@@ -16,7 +16,7 @@ constexpr ImageCell TabFaceCells[2]{{0, 0, 60, 65}, {0, 65, 60, 65}};
 constexpr ImageCell StickerFaceCells[4]{{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 0, 60, 60}, {180, 0, 60, 60}};
 
 // The face cells of the tools, in ToolLayout order.
-constexpr const ImageCell* ToolFaceCellsOf[8]{
+constexpr const ImageCell* ToolFaceCellsOf[NumberOfTools]{
     QuitFaceCells, ToolFaceCells, ToolFaceCells, ToolFaceCells,
     ToolFaceCells, ToolFaceCells, PageButtonFaceCells, PageButtonFaceCells,
 };
@@ -27,7 +27,8 @@ constexpr int LabelCount = 26;
 
 constexpr std::array<ImageCell, LabelCount> MakeLabelCells() {
   std::array<ImageCell, LabelCount> cells{};
-  for (int k = 0; k < LabelCount; ++k) cells[static_cast<size_t>(k)] = ImageCell{0, 40 * k, 196, 40};
+  for (int k = 0; k < LabelCount; ++k) cells[static_cast<size_t>(k)] =
+        ImageCell{0, PageLabelArea.height * k, PageLabelArea.width, PageLabelArea.height};
   return cells;
 }
 constexpr std::array<ImageCell, LabelCount> LabelCells = MakeLabelCells();
@@ -36,15 +37,15 @@ constexpr ImageCellTable BarsTable{2, BarCells, TopBottomBarsFile};
 constexpr ImageCellTable SidesTable{2, SideCells, SideBarsFile};
 constexpr ImageCellTable LabelsTable{LabelCount, LabelCells.data(), PageLabelsFile};
 
-ImageCellTable toolFaceTables[8]{};
-ImageCellTable tabFaceTables[8]{};
+ImageCellTable toolFaceTables[NumberOfTools]{};
+ImageCellTable tabFaceTables[NumberOfSheets]{};
 ImageCellTable stickerFaceTables[NumberOfStickers]{};
 
 constexpr POINT TopBarPlace{0, 0};
 constexpr POINT BottomBarPlace{0, 678};
 constexpr POINT LeftBarPlace{0, 90};
 constexpr POINT RightBarPlace{934, 90};
-constexpr POINT PageLabelPlace{414, 705};
+constexpr POINT PageLabelPlace{PageLabelArea.x, PageLabelArea.y};
 
 constexpr int32_t ToolFace(int32_t id) { return id - IDM_QUIT; }
 constexpr int32_t TabFace(int32_t id) { return id - IDM_TAB1; }
@@ -58,8 +59,8 @@ void SetButtonState(HWND button, BOOL pushed) {
 }  // namespace
 
 StickerScreen stickerScreen;
-CToolButtonGroup toolButtons{8};
-CTabButtonGroup tabButtons{8};
+CToolButtonGroup toolButtons{NumberOfTools};
+CTabButtonGroup tabButtons{NumberOfSheets};
 CStickerButtonGroup stickerButtons{StickersPerSheet, NumberOfStickers};
 
 HWND StickerScreenButton(int32_t id) {
@@ -110,11 +111,11 @@ void StickerScreen::Paint(HDC dc) {
 }
 
 void StickerScreen::CreateControls(HWND mainWindow) {
-  toolButtons.CreateButtons(mainWindow, ToolLayout);
+  toolButtons.CreateButtons(mainWindow, ToolLayout.data());
   toolButtons.SubclassAll();
-  tabButtons.CreateButtons(mainWindow, TabLayout);
+  tabButtons.CreateButtons(mainWindow, TabLayout.data());
   tabButtons.SubclassAll();
-  stickerButtons.CreateButtons(mainWindow, StickerLayout);
+  stickerButtons.CreateButtons(mainWindow, StickerLayout.data());
   stickerButtons.SubclassAll();
   InvalidateRect(mainWindow, nullptr, FALSE);
 }
@@ -122,7 +123,7 @@ void StickerScreen::CreateControls(HWND mainWindow) {
 void StickerScreen::DestroyControls() {}
 
 void StickerScreen::InitButtonImages(HWND mainWindow) {
-  for (int k = 0; k < 8; ++k) toolFaceTables[k] = ImageCellTable{2, ToolFaceCellsOf[k], ToolButtonFiles[k]};
+  for (int k = 0; k < NumberOfTools; ++k) toolFaceTables[k] = ImageCellTable{2, ToolFaceCellsOf[k], ToolButtonFiles[k]};
   toolButtons.LoadImages(toolFaceTables, mainWindow);
   for (int k = 0; k < NumberOfSheets; ++k) tabFaceTables[k] = ImageCellTable{2, TabFaceCells, TabButtonFiles[k]};
   tabButtons.LoadImages(tabFaceTables, mainWindow);

@@ -5,10 +5,13 @@
 // each button shows when it is drawn.
 #pragma once
 
+#include <array>
+
 #include "graphics/button_group.h"
 #include "graphics/cell_section.h"
 #include "screens/button_layout.h"
 #include "screens/screen.h"
+#include "screens/sticker_screen_places.h"
 
 // The three frame pictures: bars, sides, page labels.
 class PageFrame {
@@ -63,9 +66,10 @@ extern StickerScreen stickerScreen;
 extern CToolButtonGroup toolButtons;
 extern CTabButtonGroup tabButtons;
 extern CStickerButtonGroup stickerButtons;
-extern ButtonLayout ToolLayout[8];
-extern ButtonLayout TabLayout[8];
-extern ButtonLayout StickerLayout[28];
+// Their windows are written in when the screen's controls are made.
+extern std::array<ButtonLayout, ToolPlaces.size()> ToolLayout;
+extern std::array<ButtonLayout, TabPlaces.size()> TabLayout;
+extern std::array<ButtonLayout, StickerPlaces.size()> StickerLayout;
 
 // The window of a sticker-screen button by its command id; null when it has none.
 HWND StickerScreenButton(int32_t id);

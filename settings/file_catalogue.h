@@ -16,8 +16,11 @@ inline constexpr int NumberOfSheets = 8;
 inline constexpr int StickersPerSheet = 28;
 // Sticker number n = sheet index x 28 + place index, 0 to 223.
 inline constexpr int NumberOfStickers = NumberOfSheets * StickersPerSheet;
-// One page per sticker sheet; the page number runs from 1 and wraps here.
+// The album's pages, as many as the sheets by choice, not by rule: a page
+// holds stickers of any sheet. The page number runs from 1 and wraps here.
 inline constexpr int NumberOfPages = 8;
+// Quit, Print, Clear, Flip, Remove, Info and the two page buttons.
+inline constexpr int NumberOfTools = 8;
 
 // A fixed table of names whose entries are numbered from First.
 template <size_t Count, int First = 0>
@@ -88,7 +91,7 @@ inline constexpr FileTable<NumberOfStickers> StickerButtonFiles{
     catalogue_detail::EntriesOf(catalogue_detail::stickerButtonNames)};
 
 // In the order of the tool buttons: Quit, Print, Clear, Flip, Remove, Info, previous page, next page.
-inline constexpr FileTable<8> ToolButtonFiles{{
+inline constexpr FileTable<NumberOfTools> ToolButtonFiles{{
     "\\data5\\b0015.dat",
     "\\data5\\b0014.dat",
     "\\data5\\b0001.dat",

@@ -9,6 +9,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/win32.h"
+#include "tests/platform/gdi/gdi_fixture.h"
 
 namespace {
 
@@ -16,26 +17,20 @@ constexpr int kWidth = 844;
 constexpr int kHeight = 588;
 
 void BM_BitBltDibSectionToWindowSurface(benchmark::State& state) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  const BITMAPINFO info = gdi_test::Info24(kWidth, kHeight);
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::memset(bits, 0x5A, static_cast<size_t>((3 * kWidth + 3) & ~3) * kHeight);
+  std::memset(bits, 0x5A, static_cast<size_t>(gdi_test::Stride24(kWidth)) * kHeight);
   HDC memory = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(memory, section);
 
   // The page window lies at (90, 90) of the 1024 x 768 main window surface.
-  std::vector<uint32_t> pixels(1024 * 768);
-  platform::gdi::Surface surface{pixels.data(), 1024, 768, 1024 * 4};
-  HDC window = platform::gdi::CreateSurfaceDC(&surface, {90, 90}, {{90, 90, 90 + kWidth, 90 + kHeight}});
+  gdi_test::TestSurface main(1024, 768);
+  HDC window = platform::gdi::CreateSurfaceDC(&main.surface, {90, 90}, {{90, 90, 90 + kWidth, 90 + kHeight}});
 
   for (auto _ : state) {
     BitBlt(window, 0, 0, kWidth, kHeight, memory, 0, 0, SRCCOPY);
-    benchmark::DoNotOptimize(pixels.data());
+    benchmark::DoNotOptimize(main.pixels.data());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 4);
@@ -49,7 +44,7 @@ void BM_BitBltDibSectionToWindowSurface(benchmark::State& state) {
 // The same picture copied with memcpy, at its size as a 24-bit DIB (what the
 // copy reads) and as window pixels (what it writes).
 void BM_MemcpySameBytes(benchmark::State& state) {
-  size_t bytes = state.range(0) == 24 ? static_cast<size_t>((3 * kWidth + 3) & ~3) * kHeight
+  size_t bytes = state.range(0) == 24 ? static_cast<size_t>(gdi_test::Stride24(kWidth)) * kHeight
                                       : static_cast<size_t>(kWidth) * kHeight * 4;
   std::vector<unsigned char> from(bytes, 0x5A), to(bytes);
   for (auto _ : state) {

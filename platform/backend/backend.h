@@ -8,6 +8,10 @@
 // Choosing a driver: the first use picks the one named by the environment
 // variable GUMLEAF_BACKEND ("sdl" or "headless"), else "sdl". A process may
 // call SelectDriver before that first use instead (tests pick "headless").
+//
+// The audio output is chosen apart from the screen: GUMLEAF_AUDIO names one
+// ("sdl" or "headless"), else the driver opens its own. An unknown name in
+// either variable ends the process with a message naming the known ones.
 #pragma once
 
 #include <cstdint>
@@ -144,17 +148,32 @@ Driver& CurrentDriver();
 // their own X server); nothing of the window layer may be used afterwards.
 void ShutdownDriver();
 
+// Opens the audio output GUMLEAF_AUDIO names, else the driver's own
+// (Driver::OpenAudioOutput, whose terms it keeps).
+std::unique_ptr<AudioOutput> OpenChosenAudioOutput(AudioRender render, void* context);
+
 std::unique_ptr<Driver> CreateSdlDriver();
 std::unique_ptr<Driver> CreateHeadlessDriver();
+
+// The audio outputs, each usable beside any driver: a sound card through SDL
+// (sdl_audio.cpp), and the headless one, which plays to nobody, on time, and
+// keeps what it played for tests to read back (headless.h).
+std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context);
+std::unique_ptr<AudioOutput> OpenRecordingAudioOutput(AudioRender render, void* context);
 
 struct DriverEntry {
   const char* name;
   std::unique_ptr<Driver> (*create)();
 };
-// The backends this program is linked with, the default first. Every program
-// links one table: all of them (driver_table.cpp) or the headless one alone
-// (headless/headless_driver_table.cpp), so that a program that never opens a
-// display links no SDL.
+struct AudioOutputEntry {
+  const char* name;
+  std::unique_ptr<AudioOutput> (*open)(AudioRender render, void* context);
+};
+// The backends and audio outputs this program is linked with, the default
+// driver first. Every program links one table: all of them (driver_table.cpp)
+// or the headless ones alone (headless/headless_driver_table.cpp), so that a
+// program that never opens a display or a sound card links no SDL.
 std::span<const DriverEntry> LinkedDrivers();
+std::span<const AudioOutputEntry> LinkedAudioOutputs();
 
 }  // namespace platform::backend

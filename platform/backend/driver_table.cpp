@@ -9,8 +9,13 @@ constexpr DriverEntry kDrivers[] = {
     {"sdl", &CreateSdlDriver},
     {"headless", &CreateHeadlessDriver},
 };
+constexpr AudioOutputEntry kAudioOutputs[] = {
+    {"sdl", &OpenSdlAudioOutput},
+    {"headless", &OpenRecordingAudioOutput},
+};
 }  // namespace
 
 std::span<const DriverEntry> LinkedDrivers() { return kDrivers; }
+std::span<const AudioOutputEntry> LinkedAudioOutputs() { return kAudioOutputs; }
 
 }  // namespace platform::backend

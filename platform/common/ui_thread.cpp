@@ -14,6 +14,27 @@ std::atomic<std::thread::id> uiThread{};
 
 }  // namespace
 
+#ifdef NDEBUG
+HoldingUiSharedLock::HoldingUiSharedLock(const char*) : m_outer{nullptr} {}
+HoldingUiSharedLock::~HoldingUiSharedLock() = default;
+void AssertMayWaitForUiThread(const char*) {}
+#else
+namespace {
+// The innermost lock this thread holds that the UI thread takes too.
+thread_local const char* t_uiSharedLock = nullptr;
+}  // namespace
+
+HoldingUiSharedLock::HoldingUiSharedLock(const char* lock) : m_outer{t_uiSharedLock} { t_uiSharedLock = lock; }
+HoldingUiSharedLock::~HoldingUiSharedLock() { t_uiSharedLock = m_outer; }
+
+void AssertMayWaitForUiThread(const char* caller) {
+  if (!t_uiSharedLock) return;
+  std::fprintf(stderr, "gumleaf: %s would wait for the UI thread while holding %s, which the UI thread takes too\n",
+               caller, t_uiSharedLock);
+  std::abort();
+}
+#endif
+
 void ClaimUiThread() {
   if (uiThread.load(std::memory_order_relaxed) != std::thread::id{}) return;
   std::thread::id unclaimed{};

@@ -14,4 +14,22 @@ bool OnUiThread();
 // the process with a line naming `area` on stderr rather than racing.
 void AssertUiThread(const char* area);
 
+// A thread that waits for the UI thread (RunOnUiThread, SendMessageA from
+// another thread) while it holds a lock the UI thread takes too would wait
+// for ever. A scope holding such a lock says so with a HoldingUiSharedLock;
+// in debug builds AssertMayWaitForUiThread then ends the process with a line
+// naming the caller and the lock. Release builds check nothing.
+class HoldingUiSharedLock {
+ public:
+  explicit HoldingUiSharedLock(const char* lock);
+  ~HoldingUiSharedLock();
+  HoldingUiSharedLock(const HoldingUiSharedLock&) = delete;
+  HoldingUiSharedLock& operator=(const HoldingUiSharedLock&) = delete;
+
+ private:
+  const char* m_outer;
+};
+
+void AssertMayWaitForUiThread(const char* caller);
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/backend/backend.h"
+#include "platform/common/ui_thread.h"
 #include "platform/media/timer_service.h"
 
 namespace platform::media {
@@ -64,7 +65,7 @@ AudioMixer::~AudioMixer() {
 
 void AudioMixer::OpenOutput() {
   std::call_once(m_opened, [this] {
-    auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
+    auto output = backend::OpenChosenAudioOutput(&AudioMixer::RenderThunk, this);
     if (!output) return;
     std::lock_guard lock{m_outputMutex};
     m_output = std::move(output);
@@ -170,7 +171,7 @@ void AudioMixer::CloseIfStillPaused() {
 }
 
 void AudioMixer::Reopen() {
-  auto output = backend::CurrentDriver().OpenAudioOutput(&AudioMixer::RenderThunk, this);
+  auto output = backend::OpenChosenAudioOutput(&AudioMixer::RenderThunk, this);
   std::lock_guard lock{m_outputMutex};
   if (!output) {
     Move(OutputState::Opening, OutputState::Closed);
@@ -189,6 +190,9 @@ int64_t AudioMixer::SilentBlocks(int64_t pausedNs) const {
 }
 
 void AudioMixer::RenderThunk(void* context, int16_t* samples, int frames) {
+  // The output's device lock is held across the render and the UI thread takes
+  // it to pause or resume: the audio thread never waits for the UI thread.
+  HoldingUiSharedLock rendering{"the audio output's device lock"};
   static_cast<AudioMixer*>(context)->Render(samples, frames);
 }
 

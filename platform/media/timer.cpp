@@ -6,6 +6,7 @@
 #include <chrono>
 #include <vector>
 
+#include "platform/common/ui_thread.h"
 #include "platform/media/media.h"
 #include "platform/media/timer_service.h"
 
@@ -164,6 +165,9 @@ void UseTimerThreadSettings() {
 
 void TimerService::RunBatch(int64_t nowNs) {
   std::lock_guard batch{m_batchMutex};
+  // A callback runs under the album's own locks, which the UI thread takes:
+  // it may post to a window, never wait for one.
+  HoldingUiSharedLock inCallbacks{"a multimedia timer callback's locks"};
   for (;;) {
     std::optional<Tick> tick;
     {

@@ -4,8 +4,11 @@
 // processes run inside every look at the queue.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <deque>
-#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -188,24 +191,49 @@ void PushInput(InputRecord record) {
   q.input.push_back(record);
 }
 
-void RunOnUiThread(const std::function<void()>& call) {
+bool RunOnUiThread(const std::function<void()>& call, std::chrono::milliseconds deadline, const char* caller) {
   if (OnUiThread()) {
     call();
-    return;
+    return true;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  std::future<void> finished = done->get_future();
+  AssertMayWaitForUiThread(caller);
+  // Shared with the queued call, which may outlive this wait when withdrawn.
+  struct Handover {
+    std::mutex mutex;
+    std::condition_variable changed;
+    enum class State { Queued, Running, Done, Withdrawn } state{State::Queued};
+  };
+  auto handover = std::make_shared<Handover>();
   {
     Queue& q = TheQueue();
     std::lock_guard lock{q.mutex};
-    q.calls.push_back([call, done] {
+    q.calls.push_back([&call, handover] {
+      {
+        std::lock_guard taken{handover->mutex};
+        if (handover->state == Handover::State::Withdrawn) return;
+        handover->state = Handover::State::Running;
+      }
       call();
-      done->set_value();
+      std::lock_guard finished{handover->mutex};
+      handover->state = Handover::State::Done;
+      handover->changed.notify_all();
     });
     q.anyCalls.store(true, std::memory_order_release);
   }
   backend::CurrentDriver().Wake();
-  finished.wait();
+  std::unique_lock lock{handover->mutex};
+  if (handover->changed.wait_for(lock, deadline, [&] { return handover->state == Handover::State::Done; }))
+    return true;
+  if (handover->state == Handover::State::Queued) {
+    // Not begun: withdrawn, so it never runs on what this caller leaves behind.
+    handover->state = Handover::State::Withdrawn;
+    std::fprintf(stderr, "gumleaf: %s gave up after %lld ms: the UI thread did not take its call\n", caller,
+                 static_cast<long long>(deadline.count()));
+    return false;
+  }
+  // Begun: it uses this caller's things, so it is waited for to the end.
+  handover->changed.wait(lock, [&] { return handover->state == Handover::State::Done; });
+  return true;
 }
 
 void RemoveQueuedMessagesFor(HWND hwnd) {
@@ -238,7 +266,7 @@ LRESULT SendMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (!ValidWindow(hwnd)) return 0;
   if (OnUiThread()) return CallProcedure(hwnd, message, wParam, lParam);
   LRESULT result = 0;
-  RunOnUiThread([&] { result = CallProcedure(hwnd, message, wParam, lParam); });
+  RunOnUiThread([&] { result = CallProcedure(hwnd, message, wParam, lParam); }, kUiCallDeadline, "SendMessageA");
   return result;
 }
 

@@ -148,7 +148,7 @@ bool ReadFrom(PendingClient& client) {
   if (got > 0 && client.received < sizeof client.request) return false;
   if (got > 0 && client.request.magic == kMagic) {
     Reply reply{};
-    RunOnUiThread([&] { reply = Carry(client.request); });
+    RunOnUiThread([&] { reply = Carry(client.request); }, kUiCallDeadline, "a request of another instance");
     SendWhole(client.fd, &reply, sizeof reply);
   }
   close(client.fd);

@@ -23,18 +23,18 @@ WordedPictures DrawWordedPictures(const DataSet& d, const std::string& language,
   Lettering lettering{language};
   WordedPictures w;
   w.language = language;
-  w.titlePicture = DrawPictureOf("m0005.dat", language, [&] {
+  w.titlePicture = DrawPictureOf(DataFileName(TitlePictureFile), language, [&] {
     return DrawTitlePicture(lettering, PictureText(language, IDP_TITLE), d.stickers, d.tiledTitleScreen);
   });
   const Box quit = kToolButtons[kQuit].area, start = kStartButtonArea, title = kTitlePictureArea;
-  w.quitFace = DrawPictureOf(std::string(kToolButtons[kQuit].file) + ".dat", language, [&] {
+  w.quitFace = DrawPictureOf(kToolButtons[kQuit].file, language, [&] {
     return DrawQuitFace(emoji, lettering, PictureText(language, IDP_BYE), Backdrop(d.frame.screen, quit));
   });
-  w.startFace = DrawPictureOf("b0013.dat", language, [&] {
+  w.startFace = DrawPictureOf(DataFileName(TitleButtonFile), language, [&] {
     return DrawStartFace(lettering, PictureText(language, IDP_GO),
                          Backdrop(w.titlePicture, {start.x - title.x, start.y - title.y, start.width, start.height}));
   });
-  w.pageLabels = DrawPictureOf("b0017.dat", language, [&] {
+  w.pageLabels = DrawPictureOf(DataFileName(PageLabelsFile), language, [&] {
     return DrawPageLabels(lettering, PictureText(language, IDP_PAGE), d.frame.screen);
   });
   w.dialogs = DrawDialogs(lettering, language, emoji, d.stickers, w.titlePicture);
@@ -59,7 +59,7 @@ DataSet MakeDataSet() {
       d.toolFaces[t] = DrawToolFace(static_cast<Tool>(t), emoji, Backdrop(d.frame.screen, kToolButtons[t].area));
   for (int s = 0; s < kSheets; ++s)
     d.tabFaces[s] = DrawTabFace(s, d.stickers[s * kPlacesPerSheet + kSheetThemes[s].tabIcon].soft, lettering,
-                                Backdrop(d.frame.screen, {kTabX[s], kTabY, kTabWidth, kTabHeight}));
+                                Backdrop(d.frame.screen, kTabAreas[s]));
   d.titleTile = DrawTitleTile();
   d.tiledTitleScreen = TiledTitleScreen(d.titleTile);
   d.backgrounds = DrawPageBackgrounds();
@@ -89,25 +89,25 @@ void WriteProgramFiles(const DataSet& d, const std::string& programDir, const st
   const fs::path data = fs::path(programDir) / "data5";
   fs::create_directories(data);
   fs::create_directories(resourceDir);
-  auto image = [&](const std::string& stem, const Bitmap& b) {
-    WriteFile((data / (stem + ".dat")).string(), EncodeDataImage(b));
+  // Every name from the program's catalogue.
+  auto image = [&](const char* entry, const Bitmap& b) {
+    WriteFile((data / DataFileName(entry)).string(), EncodeDataImage(b));
   };
   for (int n = 0; n < kStickers; ++n) {
-    const int sheet = n / kPlacesPerSheet + 1, place = n % kPlacesPerSheet + 1;
-    image(StickerFileStem('s', sheet, place), d.stickers[n].keyed);
-    image(StickerFileStem('b', sheet, place), d.stickerFaces[n]);
+    image(StickerImageFiles[n], d.stickers[n].keyed);
+    image(StickerButtonFiles[n], d.stickerFaces[n]);
   }
-  for (int t = 0; t < kToolCount; ++t) image(kToolButtons[t].file, d.toolFaces[t]);
-  for (int s = 0; s < kSheets; ++s) image(NumberedStem('b', 4 + s), d.tabFaces[s]);
-  image("b0013", d.startFace);
-  image("b0017", d.pageLabels);
-  image("m0001", d.titleTile);
-  image("m0002", d.frame.corners);
-  image("m0003", d.frame.sides);
-  image("m0005", d.titlePicture);
-  image("m0006", d.frame.bars);
-  for (int p = 0; p < kPages; ++p) image(NumberedStem('p', p + 1), d.backgrounds[p]);
-  WriteFile((fs::path(programDir) / "Gumleaf5.mid").string(), d.song);
+  for (int t = 0; t < kToolCount; ++t) image(ToolButtonFiles[t], d.toolFaces[t]);
+  for (int s = 0; s < kSheets; ++s) image(TabButtonFiles[s], d.tabFaces[s]);
+  image(TitleButtonFile, d.startFace);
+  image(PageLabelsFile, d.pageLabels);
+  image(TitleBackgroundFile, d.titleTile);
+  image(CornerPiecesFile, d.frame.corners);
+  image(SideBarsFile, d.frame.sides);
+  image(TitlePictureFile, d.titlePicture);
+  image(TopBottomBarsFile, d.frame.bars);
+  for (int p = 0; p < kPages; ++p) image(PageBackgroundFiles[PageBackgroundFiles.FirstNumber() + p], d.backgrounds[p]);
+  WriteFile((fs::path(programDir) / MusicFiles[0]).string(), d.song);
 
   const fs::path res(resourceDir);
   WriteFile((res / "gumleaf5.ico").string(), EncodeIconResource(d.icon));
@@ -118,15 +118,14 @@ void WriteProgramFiles(const DataSet& d, const std::string& programDir, const st
   for (const WordedPictures& w : d.translated) {
     const fs::path folder = data / w.language;
     fs::create_directories(folder);
-    auto translated = [&](const std::string& stem, const Bitmap& b) {
-      WriteFile((folder / (stem + ".dat")).string(), EncodeDataImage(b));
+    auto translated = [&](const char* entry, const Bitmap& b) {
+      WriteFile((folder / DataFileName(entry)).string(), EncodeDataImage(b));
     };
-    translated("m0005", w.titlePicture);
-    translated(kToolButtons[kQuit].file, w.quitFace);
-    translated("b0013", w.startFace);
-    translated("b0017", w.pageLabels);
-    for (size_t i = 0; i < w.dialogs.size(); ++i)
-      translated(NumberedStem('d', static_cast<int>(i) + 1), w.dialogs[i].picture);
+    translated(TitlePictureFile, w.titlePicture);
+    translated(ToolButtonFiles[kQuit], w.quitFace);
+    translated(TitleButtonFile, w.startFace);
+    translated(PageLabelsFile, w.pageLabels);
+    for (size_t i = 0; i < w.dialogs.size(); ++i) translated(DialogPictureFiles.at(i).file, w.dialogs[i].picture);
   }
   WriteFile((res / "ok_up.bmp").string(), EncodeBitmapResource(d.okUp));
   WriteFile((res / "ok_down.bmp").string(), EncodeBitmapResource(d.okDown));

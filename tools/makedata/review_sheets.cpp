@@ -162,7 +162,8 @@ Bitmap StickerScreen(const DataSet& d, int page) {
     screen.Paste(d.toolFaces[t].Crop(0, pressed ? a.height : 0, a.width, a.height), a.x, a.y);
   }
   for (int s = 0; s < kSheets; ++s)
-    screen.Paste(d.tabFaces[s].Crop(0, s == page ? kTabHeight : 0, kTabWidth, kTabHeight), kTabX[s], kTabY);
+    screen.Paste(d.tabFaces[s].Crop(0, s == page ? kTabHeight : 0, kTabWidth, kTabHeight), kTabAreas[s].x,
+                 kTabAreas[s].y);
   for (int k = 0; k < kPlacesPerSheet; ++k) {
     const int cell = k == 3 ? 3 : k == 5 ? 1 : k == 7 ? 2 : 0;
     const Box a = kStickerButtonAreas[k];

@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdint>
 
+#include "settings/file_catalogue.h"
+
 namespace makedata {
 
-inline constexpr int kSheets = 8;
-inline constexpr int kPlacesPerSheet = 28;
-inline constexpr int kStickers = kSheets * kPlacesPerSheet;
+// As many as the program's catalogue has.
+inline constexpr int kSheets = NumberOfSheets;
+inline constexpr int kPlacesPerSheet = StickersPerSheet;
+inline constexpr int kStickers = NumberOfStickers;
 
 // The longer side of the motif, in page pixels, before the die-cut border.
 enum class StickerSize : int { kTiny = 56, kSmall = 68, kMedium = 82, kLarge = 98, kHuge = 116 };

@@ -11,7 +11,6 @@
 
 #include "platform/backend/headless/fixed_metric_font.h"
 #include "platform/backend/headless/headless.h"
-#include "platform/backend/headless/recording_audio.h"
 
 namespace platform::backend {
 

@@ -9,8 +9,12 @@ namespace {
 constexpr DriverEntry kDrivers[] = {
     {"headless", &CreateHeadlessDriver},
 };
+constexpr AudioOutputEntry kAudioOutputs[] = {
+    {"headless", &OpenRecordingAudioOutput},
+};
 }  // namespace
 
 std::span<const DriverEntry> LinkedDrivers() { return kDrivers; }
+std::span<const AudioOutputEntry> LinkedAudioOutputs() { return kAudioOutputs; }
 
 }  // namespace platform::backend

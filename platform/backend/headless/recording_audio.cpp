@@ -2,7 +2,7 @@
 // Renders a block every block's time on a thread of its own, as a sound card
 // asks for one, and appends it to the process's recording; a paused output
 // records silence meanwhile, as a paused device plays it.
-#include "platform/backend/headless/recording_audio.h"
+#include "platform/backend/backend.h"
 
 #include <pthread.h>
 
@@ -20,7 +20,7 @@ namespace platform::backend {
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kFrames = 441;  // 10 ms, as the SDL driver asks for
+constexpr int kFrames = 441;  // 10 ms a block, finer than the SDL driver's 20 ms
 // A test's worth: a process that plays on and on keeps its first minute.
 constexpr size_t kMaxRecordedSamples = size_t{60} * kRate * 2;
 

@@ -34,8 +34,7 @@ struct NativeCursor {
   SDL_Cursor* cursor;
 };
 
-// The audio output and the interface font over SDL (sdl_audio.cpp, sdl_text.cpp).
-std::unique_ptr<AudioOutput> OpenSdlAudioOutput(AudioRender render, void* context);
+// The interface font over SDL (sdl_text.cpp).
 const TextFont* SdlInterfaceFont(int pixelSize);
 
 class SdlDriver final : public Driver {

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/common/ui_thread.h"
+#include "platform/user/message_queue.h"
 #include "tests/support/layer_fixture.h"
 
 using namespace layer_test;
@@ -219,6 +222,51 @@ TEST_F(LayerTest, SendMessageFromAnotherThreadRunsOnTheUiThread) {
   sender.join();
   EXPECT_EQ(result, 9);
   EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+// A UI thread that does not look at its queue in time: the caller gets false
+// and its call is withdrawn, so it never runs on what the caller left behind.
+TEST_F(LayerTest, ACallTheUiThreadDoesNotTakeInTimeIsWithdrawnUnrun) {
+  CreateMain();
+  Pump();
+  bool ranAtOnce = false;
+  EXPECT_TRUE(platform::user::RunOnUiThread([&] { ranAtOnce = true; }, std::chrono::milliseconds{0}, "the test"));
+  EXPECT_TRUE(ranAtOnce) << "on the UI thread a call runs at once, whatever the deadline";
+
+  std::atomic<bool> ranLate{false};
+  bool taken = true;
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  std::thread caller([&] {
+    taken = platform::user::RunOnUiThread([&] { ranLate = true; }, std::chrono::milliseconds{50}, "the test");
+  });
+  caller.join();
+  const auto waited = std::chrono::steady_clock::now() - start;
+  const std::string said = testing::internal::GetCapturedStderr();
+  Pump();
+  EXPECT_FALSE(taken);
+  EXPECT_FALSE(ranLate);
+  EXPECT_GE(waited, std::chrono::milliseconds{50});
+  EXPECT_NE(said.find("the test gave up after 50 ms"), std::string::npos) << said;
+}
+
+// Waiting for the UI thread under a lock it takes too would never end.
+TEST_F(LayerTest, WaitingForTheUiThreadUnderItsLockEndsTheProcessInDebugBuilds) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "the lock check is built into debug builds only";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  HWND main = CreateMain();
+  Pump();
+  EXPECT_DEATH(
+      {
+        std::thread sender([main] {
+          platform::HoldingUiSharedLock held{"the test's lock"};
+          SendMessageA(main, WM_USER, 0, 0);
+        });
+        sender.join();
+      },
+      "SendMessageA would wait for the UI thread while holding the test's lock");
 }
 
 TEST_F(LayerTest, DrawingThroughGetDcIsPresentedBySleep) {

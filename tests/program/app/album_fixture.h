@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/sticker_screen_places.h"
 #include "tests/support/program_session.h"
 #include "tests/support/save_files.h"
 
@@ -41,28 +42,31 @@ struct Box {
 
 constexpr Box StartButton{450, 538, 124, 50};
 constexpr Box TitlePicture{282, 150, 460, 468};
-constexpr Box FlipButton{481, 15, 64, 60};
-constexpr Box RemoveButton{546, 15, 64, 60};
-constexpr Box PageLabel{414, 705, 196, 40};
 constexpr Box Dialog{332, 204, 360, 360};
 constexpr Box DialogButton{332 + 114, 204 + 296, 128, 50};
 
-// The 44 buttons of the sticker screen: tools, tabs, then the stickers by place.
+// The buttons of the sticker screen where the program places them: tools,
+// tabs, then the stickers by place.
+constexpr Box BoxOf(const ButtonPlace& place) { return {place.x, place.y, place.width, place.height}; }
+
 inline const std::vector<Box>& StickerScreenButtons() {
   static const std::vector<Box> boxes = [] {
-    std::vector<Box> b{{13, 20, 128, 50},  {885, 15, 64, 60}, {416, 15, 64, 60}, {481, 15, 64, 60},
-                       {546, 15, 64, 60},  {951, 15, 64, 60}, {350, 694, 64, 60}, {609, 694, 64, 60}};
-    for (int x : {150, 215, 280, 345, 619, 684, 749, 814}) b.push_back({x, 9, 60, 65});
-    for (int i = 0; i < 9; ++i) b.push_back({15, 109 + 65 * i, 60, 60});
-    for (int x : {15, 80, 145, 210, 275, 689, 754, 819, 884, 949}) b.push_back({x, 694, 60, 60});
-    for (int i = 0; i < 9; ++i) b.push_back({949, 629 - 65 * i, 60, 60});
+    std::vector<Box> b;
+    for (const ButtonPlace& place : ToolPlaces) b.push_back(BoxOf(place));
+    for (const ButtonPlace& place : TabPlaces) b.push_back(BoxOf(place));
+    for (const ButtonPlace& place : StickerPlaces) b.push_back(BoxOf(place));
     return b;
   }();
   return boxes;
 }
 
-inline Box TabBox(int sheet) { return StickerScreenButtons()[7 + sheet]; }
-inline Box StickerButtonBox(int place) { return StickerScreenButtons()[15 + place]; }
+constexpr Box PageLabel{PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
+constexpr Box FlipButton = BoxOf(ToolPlaces[IDM_FLIP - IDM_QUIT]);
+constexpr Box RemoveButton = BoxOf(ToolPlaces[IDM_REMOVE - IDM_QUIT]);
+
+// Sheet and place from 1.
+inline Box TabBox(int sheet) { return BoxOf(TabPlaces.at(static_cast<size_t>(sheet - 1))); }
+inline Box StickerButtonBox(int place) { return BoxOf(StickerPlaces.at(static_cast<size_t>(place - 1))); }
 
 // Share of the part's pixels that the screen shows at (atX, atY).
 inline double Shows(const Screen& screen, int atX, int atY, const DataImage& picture, int x, int y, int w, int h,

@@ -295,7 +295,7 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   if (GetParam().compositor == Compositor::Weston) {
     const std::optional<POINT> window = WindowedAlbumAt(person->Look());
     ASSERT_TRUE(window) << "the album left for the other window is nowhere to be seen";
-    const Box clear{416, 15, 64, 60};
+    const Box clear = BoxOf(ToolPlaces[IDM_CLEAR - IDM_QUIT]);
     person->Click(window->x + clear.CentreX(), window->y + clear.CentreY());
   }
   entered = focus.Entered(albumWindow, back, std::chrono::seconds(3));

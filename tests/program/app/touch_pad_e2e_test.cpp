@@ -25,10 +25,10 @@ using namespace album_e2e;
 constexpr int kButtonA = 0, kButtonB = 1, kButtonStart = 6, kLeftShoulder = 9, kRightShoulder = 10;
 constexpr int kDpadUp = 11, kDpadDown = 12, kDpadLeft = 13, kDpadRight = 14;
 
-constexpr Box ByeButton{13, 20, 128, 50};
-constexpr Box InfoButton{951, 15, 64, 60};
-constexpr Box PrevButton{350, 694, 64, 60};
-constexpr Box NextButton{609, 694, 64, 60};
+constexpr Box ByeButton = BoxOf(ToolPlaces[IDM_QUIT - IDM_QUIT]);
+constexpr Box InfoButton = BoxOf(ToolPlaces[IDM_INFO - IDM_QUIT]);
+constexpr Box PrevButton = BoxOf(ToolPlaces[IDM_PAGE_PREV - IDM_QUIT]);
+constexpr Box NextButton = BoxOf(ToolPlaces[IDM_PAGE_NEXT - IDM_QUIT]);
 
 DataImage Mirrored(DataImage image) {
   for (int y = 0; y < image.height; ++y) {

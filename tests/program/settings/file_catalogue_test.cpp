@@ -106,6 +106,8 @@ TEST(FileCatalogue, StartupCheckCoversEveryDataFileOnceInOrder) {
       for (char c : name) EXPECT_FALSE(std::isupper(static_cast<unsigned char>(c))) << name;
     }
   for (const char* save : PageSaveFiles) EXPECT_EQ(all.count(save), 0u) << save;
+  // The dialogs' pictures share a language's folder with the worded pictures.
+  for (const DialogPictureFile& dialog : DialogPictureFiles) EXPECT_TRUE(all.insert(dialog.file).second) << dialog.file;
 }
 
 }  // namespace
