@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -24,14 +25,24 @@ class BackendChoice : public ::testing::Test {
   void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
+// The names of a table as the message lists them: the ones this program links.
+template <typename Entry>
+std::string Known(std::span<const Entry> table) {
+  std::string known;
+  for (const Entry& entry : table) known += std::string(known.empty() ? "" : ", ") + entry.name;
+  return known;
+}
+
 TEST_F(BackendChoice, AnUnknownNameEndsTheProcessNamingTheKnownOnes) {
   struct Case {
     const char* variable;
     void (*use)();
+    std::string known;
   };
   const Case cases[] = {
-      {"GUMLEAF_BACKEND", [] { backend::CurrentDriver(); }},
-      {"GUMLEAF_AUDIO", [] { backend::OpenChosenAudioOutput([](void*, int16_t*, int) {}, nullptr); }},
+      {"GUMLEAF_BACKEND", [] { backend::CurrentDriver(); }, Known(backend::LinkedDrivers())},
+      {"GUMLEAF_AUDIO", [] { backend::OpenChosenAudioOutput([](void*, int16_t*, int) {}, nullptr); },
+       Known(backend::LinkedAudioOutputs())},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
@@ -41,7 +52,7 @@ TEST_F(BackendChoice, AnUnknownNameEndsTheProcessNamingTheKnownOnes) {
           _exit(0);
         },
         ::testing::ExitedWithCode(EXIT_FAILURE),
-        std::string(c.variable) + "=pulse is unknown; the known ones are: sdl, headless")
+        std::string(c.variable) + "=pulse is unknown; the known ones are: " + c.known)
         << c.variable;
   }
 }
