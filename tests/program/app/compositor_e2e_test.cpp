@@ -191,6 +191,18 @@ class OnCompositor : public ::testing::TestWithParam<Case> {
                 shown().X(albumX), shown().Y(albumY));
   }
 
+  // Sheet 3's first sticker, dropped where page point (500, 400) is shown;
+  // then the pointer goes off the page for a clear look.
+  void DropSheetThreesFirstStickerAt500x400() {
+    ClickShown(TabBox(3).CentreX(), TabBox(3).CentreY());
+    Pause(300);
+    ClickShown(StickerButtonBox(1).CentreX(), StickerButtonBox(1).CentreY());
+    Pause(200);
+    ClickShown(500, 400);
+    Pause(200);
+    person->MoveTo(shown().X(512), shown().Y(82));
+  }
+
   void Keep(const Screen&, const std::string& what) {
     if (const char* folder = std::getenv("GUMLEAF_E2E_SHOTS"))
       session->Screenshot(std::string(folder) + "/" + GetParam().name + "-" + what + ".png");
@@ -226,16 +238,8 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   }
   ASSERT_TRUE(ShowsStickersScaled(stickers)) << "no sticker screen";
 
-  // Sheet 3's first sticker, dropped where page point (500, 400) is shown.
   const DataImage sticker("s0301");
-  ClickShown(TabBox(3).CentreX(), TabBox(3).CentreY());
-  Pause(300);
-  ClickShown(StickerButtonBox(1).CentreX(), StickerButtonBox(1).CentreY());
-  Pause(200);
-  ClickShown(500, 400);
-  Pause(200);
-  // The pointer moved off the page for a clear look.
-  person->MoveTo(shown().X(512), shown().Y(82));
+  DropSheetThreesFirstStickerAt500x400();
   const POINT onPage = CentredOn(sticker, 500, 400);
   auto placed = [&](const Screen& s) {
     return ShowsScaled(s, shown(), PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width,
@@ -301,7 +305,8 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
   entered = focus.Entered(albumWindow, back, std::chrono::seconds(3));
   ASSERT_TRUE(entered) << "a second start did not bring the album to the front";
   SongBackSoon(song, *entered, GetParam().compositor == Compositor::Weston ? "the click" : "the second start");
-  Screen front = person->WaitFor(placed);
+  // The page and the buttons around it are painted one after the other.
+  Screen front = person->WaitFor([&](const Screen& s) { return placed(s) && ShowsSheetScaled(s, 3); });
   Keep(front, "second-start");
   EXPECT_TRUE(placed(front) && Letterboxed(front, shown())) << "the album came back, but not full screen as it was";
   EXPECT_TRUE(ShowsSheetScaled(front, 3)) << "the album came back, but not with the sheet it was left with";
@@ -336,15 +341,8 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
   ASSERT_TRUE(ShowsStickersScaled(person->WaitFor([&](const Screen& s) { return ShowsStickersScaled(s); })))
       << "the click on the start button did not land";
 
-  // Sheet 3's first sticker, dropped where page point (500, 400) is shown.
   const DataImage sticker("s0301");
-  ClickShown(TabBox(3).CentreX(), TabBox(3).CentreY());
-  Pause(300);
-  ClickShown(StickerButtonBox(1).CentreX(), StickerButtonBox(1).CentreY());
-  Pause(200);
-  ClickShown(500, 400);
-  Pause(200);
-  person->MoveTo(shown().X(512), shown().Y(82));
+  DropSheetThreesFirstStickerAt500x400();
   auto showsAt = [&](int x, int y) {
     const POINT onPage = CentredOn(sticker, x, y);
     return [&, onPage](const Screen& s) {

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "tests/support/program_session.h"
+#include "tests/support/shell_output.h"
 
 namespace {
+
+using test_support::ShellOutput;
 
 using e2e::Pause;
 using e2e::ProgramDirectory;
@@ -27,18 +30,6 @@ constexpr int FirstStickerX = 45, FirstStickerY = 139;
 constexpr int PrintButtonX = 917, PrintButtonY = 45;
 constexpr int QuitButtonX = 77, QuitButtonY = 45;
 constexpr size_t SaveHeaderBytes = 16, SavedStickerBytes = 20;
-
-// What a shell command printed, and its exit status.
-std::string Output(const std::string& command, int* status = nullptr) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[512];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  const int result = pclose(pipe);
-  if (status) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return text;
-}
 
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -118,7 +109,7 @@ TEST_F(ParentOptions, WindowedGivesA1024By768WindowOnALargerScreen) {
     if (c.systemFile) directory.Write("system.conf", Bytes(c.systemFile));
     auto run = Start(*display, directory, c.arguments);
     Pause(300);
-    const std::string geometry = Output("DISPLAY=" + display->Name() +
+    const std::string geometry = ShellOutput("DISPLAY=" + display->Name() +
                                         " xdotool search --name '^Gumleaf 5$' getwindowgeometry --shell 2>/dev/null");
     const auto field = [&](const std::string& name) {
       const size_t at = geometry.find(name + "=");
@@ -219,7 +210,7 @@ TEST(ParentOptionsInput, BadInputEndsWith2AndSaysWhatIsWrongBeforeAnyWindow) {
     SCOPED_TRACE(c.arguments);
     // No display at all: a window would fail the start with another code.
     int status = -1;
-    const std::string said = Output("cd '" + directory.Path() + "' && env -u DISPLAY GUMLEAF_BACKEND=sdl XDG_CONFIG_HOME='" +
+    const std::string said = ShellOutput("cd '" + directory.Path() + "' && env -u DISPLAY GUMLEAF_BACKEND=sdl XDG_CONFIG_HOME='" +
                                     directory.Path() + "' GUMLEAF5_SYSTEM_CONFIG='" + c.systemFile + "' '" +
                                     e2e::ProgramPath() + "' " + c.arguments + " 2>&1", &status);
     EXPECT_EQ(status, c.exitCode);
@@ -247,7 +238,7 @@ TEST(ParentOptionsInput, TheCommandLineSpeaksTheLanguageOfTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string said = Output("cd '" + directory.Path() + "' && env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
+    const std::string said = ShellOutput("cd '" + directory.Path() + "' && env -u DISPLAY -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " +
                                     c.environment + " GUMLEAF5_SYSTEM_CONFIG=none.conf XDG_CONFIG_HOME='" + directory.Path() +
                                     "' '" + e2e::ProgramPath() + "' " + c.arguments + " 2>&1");
     for (const char* part : c.says) EXPECT_NE(said.find(part), std::string::npos) << said;

@@ -9,18 +9,11 @@
 #include <string>
 
 #include "tests/support/scratch_directory.h"
+#include "tests/support/shell_output.h"
 
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[512];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
-}
+using test_support::ShellOutput;
 
 TEST(LauncherWords, ARefusalComesInTheLanguageOfTheEnvironment) {
   test_support::ScratchDirectory scratch("launcher-words");
@@ -40,7 +33,7 @@ TEST(LauncherWords, ARefusalComesInTheLanguageOfTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.environment);
-    const std::string said = Output("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + std::string{c.environment} +
+    const std::string said = ShellOutput("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG " + std::string{c.environment} +
                                     " XDG_DATA_HOME='" + open.string() + "' '" LAUNCHER "' 2>&1");
     EXPECT_EQ(said.rfind("gumleaf5: ", 0), 0u) << said;
     EXPECT_NE(said.find(c.says), std::string::npos) << said;

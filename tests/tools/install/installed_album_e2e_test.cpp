@@ -23,10 +23,13 @@
 #include "tests/support/program_session.h"
 #include "tests/support/save_files.h"
 #include "tests/support/scratch_directory.h"
+#include "tests/support/shell_output.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using test_support::ShellOutput;
 
 using e2e::Pause;
 using e2e::ProgramRun;
@@ -36,16 +39,6 @@ const size_t OneStickerPageBytes = test_support::PageFile({{0, 0, 0, 11, 0}}).si
 int Shell(const std::string& command) {
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Output(const std::string& command) {
-  std::string text;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return text;
-  char buffer[512];
-  for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, got);
-  pclose(pipe);
-  return text;
 }
 
 // Every entry at and under the paths with what writing would change of it.
@@ -227,7 +220,7 @@ TEST_F(Installed, EveryUserHasAnAlbumOfTheirOwnAndThePrefixIsNeverWritten) {
     auto run = Run(*display, bob, {"XDG_DATA_HOME=" + bob.home + "/data"});
     // His title screen looks like hers: wait for a second window of the album.
     const std::string windows = "DISPLAY=" + display->Name() + " xdotool search --name '^Gumleaf 5$' | wc -l";
-    for (int waited = 0; waited < 5000 && std::stoi("0" + Output(windows)) < (annAgain ? 2 : 1); waited += 100)
+    for (int waited = 0; waited < 5000 && std::stoi("0" + ShellOutput(windows)) < (annAgain ? 2 : 1); waited += 100)
       Pause(100);
     person.MoveTo(512, 3);
     person.WaitForChange(e2e::Screen{});
@@ -265,7 +258,7 @@ TEST_F(Installed, TheDesktopFindsAValidEntryMetadataIconsAndAManualPage) {
   EXPECT_EQ(Shell("desktop-file-validate '" + desktop + "'"), 0);
   EXPECT_EQ(Shell("grep -qx 'GenericName\\[de\\]=Stickeralbum' '" + desktop + "'"), 0) << "the entry speaks German too";
   EXPECT_EQ(Shell("appstreamcli validate --no-net '" + metainfo + "' >/dev/null"), 0)
-      << Output("appstreamcli validate --no-net '" + metainfo + "'");
+      << ShellOutput("appstreamcli validate --no-net '" + metainfo + "'");
   EXPECT_EQ(Shell("grep -q '<summary xml:lang=\"ja\">小さな子どものためのシールアルバム</summary>' '" + metainfo + "'"), 0)
       << "the metadata speaks Japanese too";
 }
@@ -274,9 +267,9 @@ TEST_F(Installed, HelpAndVersionAnswerWithoutMakingAnAlbumFolder) {
   const std::string home = *root + "/home-answers";
   fs::create_directory(home);
   const std::string command = "HOME='" + home + "' '" + (Prefix() / "bin/gumleaf5").string() + "' ";
-  EXPECT_EQ(Output(command + "--version"), "Gumleaf 5 " GUMLEAF_VERSION "\n");
-  EXPECT_NE(Output(command + "--help").find("--noprint"), std::string::npos);
-  EXPECT_EQ(Output("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 " + command + "--help").rfind("Aufruf: gumleaf5", 0), 0u)
+  EXPECT_EQ(ShellOutput(command + "--version"), "Gumleaf 5 " GUMLEAF_VERSION "\n");
+  EXPECT_NE(ShellOutput(command + "--help").find("--noprint"), std::string::npos);
+  EXPECT_EQ(ShellOutput("LANGUAGE= LC_ALL= LC_MESSAGES= LANG=de_DE.UTF-8 " + command + "--help").rfind("Aufruf: gumleaf5", 0), 0u)
       << "the installed album answers in the environment's language";
   EXPECT_TRUE(fs::is_empty(home));
 }
