@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The floor under the song's processor use: the album's song, sequenced by
 // the album's own sequencer on timers driven by hand, rendered by the
-// layer's synthesiser in the output's 20 ms blocks, with no audio output and
-// no waiting between blocks (warm caches, no wake-ups). Prints the processor
-// time of the rendering as a share of one core over the song's real time:
-//   render_cost SONG SECONDS
+// layer's synthesiser in the output's 20 ms blocks, with no audio output.
+// Without "waking" the blocks follow each other at once (warm caches, no
+// wake-ups); with it each block waits for its own 20 ms deadline, as the
+// audio output's thread does, and pays what a sleeping core costs to come
+// back. Prints the processor time of the rendering as a share of one core
+// over the song's real time:
+//   render_cost SONG SECONDS [waking]
 #include <stdlib.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,8 +33,9 @@ double ThreadCpuSeconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: render_cost SONG SECONDS\n");
+  const bool waking = argc == 4 && std::string_view{argv[3]} == "waking";
+  if (argc != 3 && !waking) {
+    std::fprintf(stderr, "usage: render_cost SONG SECONDS [waking]\n");
     return 64;
   }
   // No audio output: only this thread renders the synthesiser.
@@ -49,7 +54,12 @@ int main(int argc, char** argv) {
   const int64_t startNs = hooks::ManualTimerNowNs();
   const auto blocks = static_cast<int64_t>(seconds * 1e9 / kBlockNs);
   double rendering = 0.0;
+  auto deadline = std::chrono::steady_clock::now();
   for (int64_t b = 0; b < blocks; ++b) {
+    if (waking) {
+      deadline += std::chrono::nanoseconds{kBlockNs};
+      std::this_thread::sleep_until(deadline);
+    }
     hooks::RunTimersFor(kBlockNs);
     std::fill(stereo.begin(), stereo.end(), 0.0f);
     const double before = ThreadCpuSeconds();
