@@ -5,15 +5,11 @@
 #include "app/command_ids.h"
 #include "app/cursor_mode.h"
 #include "screens/sticker_screen.h"
+#include "screens/sticker_screen_places.h"
 
 ChildWindowTemplate* pageWindow{nullptr};
 
 namespace {
-
-constexpr int PageX = 90;
-constexpr int PageY = 90;
-constexpr int PageW = 844;
-constexpr int PageH = 588;
 
 UINT Keys(WPARAM wParam) { return static_cast<UINT>(wParam); }
 
@@ -32,7 +28,7 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_SIZE:
       // The window puts itself at its fixed place whenever its size is set.
-      MoveWindow(window, PageX, PageY, PageW, PageH, TRUE);
+      MoveWindow(window, PageArea.x, PageArea.y, PageArea.width, PageArea.height, TRUE);
       return 0;
     case WM_PAINT: {
       PAINTSTRUCT paint;

@@ -14,13 +14,14 @@
 #include "pages/corner_pieces.h"
 #include "pages/page_history.h"
 #include "pages/unsaved_pages.h"
+#include "screens/sticker_screen_places.h"
 
 class CBinaryOutFile;
 class CSprite;
 
 // Size of the page window, and of a page whose background can't be read.
-constexpr int PageWidth = 844;
-constexpr int PageHeight = 588;
+constexpr int PageWidth = PageArea.width;
+constexpr int PageHeight = PageArea.height;
 // The most stickers a page holds, besides its corner pieces.
 constexpr int MostStickersOnPage = 100;
 

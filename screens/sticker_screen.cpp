@@ -3,6 +3,7 @@
 
 #include "app/album.h"
 #include "app/command_ids.h"
+#include "app/screen_size.h"
 #include "pages/page_counter.h"
 #include "screens/control_draw_rule.h"
 #include "settings/file_catalogue.h"
@@ -21,30 +22,35 @@ constexpr const ImageCell* ToolFaceCellsOf[NumberOfTools]{
     ToolFaceCells, ToolFaceCells, PageButtonFaceCells, PageButtonFaceCells,
 };
 
-constexpr ImageCell BarCells[2]{{0, 0, 1024, 90}, {0, 90, 1024, 90}};
-constexpr ImageCell SideCells[2]{{0, 0, 90, 588}, {90, 0, 90, 588}};
-constexpr int LabelCount = 26;
+// The frame around the page: the top bar above the bottom one, the left side
+// beside the right one.
+constexpr int32_t BarHeight = PageArea.y;
+constexpr int32_t SideWidth = PageArea.x;
+constexpr ImageCell BarCells[2]{{0, 0, ScreenWidth, BarHeight}, {0, BarHeight, ScreenWidth, BarHeight}};
+constexpr ImageCell SideCells[2]{{0, 0, SideWidth, PageArea.height}, {SideWidth, 0, SideWidth, PageArea.height}};
+static_assert(PageArea.y + PageArea.height + BarHeight == ScreenHeight &&
+              PageArea.x + PageArea.width + SideWidth == ScreenWidth, "the page sits in the middle of its frame");
 
-constexpr std::array<ImageCell, LabelCount> MakeLabelCells() {
-  std::array<ImageCell, LabelCount> cells{};
-  for (int k = 0; k < LabelCount; ++k) cells[static_cast<size_t>(k)] =
+constexpr std::array<ImageCell, PageLabelCells> MakeLabelCells() {
+  std::array<ImageCell, PageLabelCells> cells{};
+  for (int k = 0; k < PageLabelCells; ++k) cells[static_cast<size_t>(k)] =
         ImageCell{0, PageLabelArea.height * k, PageLabelArea.width, PageLabelArea.height};
   return cells;
 }
-constexpr std::array<ImageCell, LabelCount> LabelCells = MakeLabelCells();
+constexpr std::array<ImageCell, PageLabelCells> LabelCells = MakeLabelCells();
 
 constexpr ImageCellTable BarsTable{2, BarCells, TopBottomBarsFile};
 constexpr ImageCellTable SidesTable{2, SideCells, SideBarsFile};
-constexpr ImageCellTable LabelsTable{LabelCount, LabelCells.data(), PageLabelsFile};
+constexpr ImageCellTable LabelsTable{PageLabelCells, LabelCells.data(), PageLabelsFile};
 
 ImageCellTable toolFaceTables[NumberOfTools]{};
 ImageCellTable tabFaceTables[NumberOfSheets]{};
 ImageCellTable stickerFaceTables[NumberOfStickers]{};
 
 constexpr POINT TopBarPlace{0, 0};
-constexpr POINT BottomBarPlace{0, 678};
-constexpr POINT LeftBarPlace{0, 90};
-constexpr POINT RightBarPlace{934, 90};
+constexpr POINT BottomBarPlace{0, PageArea.y + PageArea.height};
+constexpr POINT LeftBarPlace{0, PageArea.y};
+constexpr POINT RightBarPlace{PageArea.x + PageArea.width, PageArea.y};
 constexpr POINT PageLabelPlace{PageLabelArea.x, PageLabelArea.y};
 
 constexpr int32_t ToolFace(int32_t id) { return id - IDM_QUIT; }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Where the sticker screen's 44 buttons and its page label sit, in
-// main-window coordinates: the one table of them. The screen makes its button windows from it, the data
-// generator draws each face on the backdrop its button covers, and the tests
-// find the buttons here, so it holds plain figures and nothing of the layer.
+// Where the sticker screen's page, its 44 buttons and its page label sit, in
+// main-window coordinates: the one table of them. The screen makes its
+// windows from it, the data generator draws each picture for the spot it
+// covers, and the tests find everything here, so it holds plain figures and
+// nothing of the layer.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "app/command_ids.h"
+#include "screens/screen_area.h"
 #include "settings/file_catalogue.h"
 
 // A button's place: the side of the screen it belongs to (0 top, 1 bottom,
@@ -23,15 +25,17 @@ struct ButtonPlace {
   int32_t height;
 };
 
+// The page window, the size of every page background. The frame around it is
+// two bars the page's distance from the top and bottom high, and two sides as
+// wide as its distance from the left and right.
+inline constexpr ScreenArea PageArea{90, 90, 844, 588};
+
 // The page label between the page buttons: no button, the screen draws it.
-// Cell p of PageLabelsFile, of this size, names page p.
-struct ScreenArea {
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
-};
+// Cell p of PageLabelsFile, of this size, names page p; the picture has room
+// for more pages than there are.
 inline constexpr ScreenArea PageLabelArea{414, 705, 196, 40};
+inline constexpr int32_t PageLabelCells = 26;
+static_assert(PageLabelCells > NumberOfPages);
 
 // In the order of ToolButtonFiles: Quit, Print, Clear, Flip, Remove, Info, previous page, next page.
 inline constexpr std::array<ButtonPlace, NumberOfTools> ToolPlaces{{

@@ -3,27 +3,30 @@
 
 #include "app/command_ids.h"
 #include "app/screen_size.h"
+#include "screens/title_screen_places.h"
 #include "settings/file_catalogue.h"
 
 namespace {
 
-constexpr ImageCell TitlePictureCell[1]{{0, 0, 460, 468}};
-constexpr ImageCell TitleTileCell[1]{{0, 0, 8, 8}};
+constexpr ImageCell TitlePictureCell[1]{{0, 0, TitlePictureArea.width, TitlePictureArea.height}};
+constexpr ImageCell TitleTileCell[1]{{0, 0, TitleTileSide, TitleTileSide}};
 constexpr ImageCellTable TitlePictureCells{1, TitlePictureCell, TitlePictureFile};
 constexpr ImageCellTable TitleTileCells{1, TitleTileCell, TitleBackgroundFile};
 
 // Normal above pressed, in a picture of 124 x 100.
-constexpr ImageCell TitleButtonFaceCells[2]{{0, 0, 124, 50}, {0, 50, 124, 50}};
+constexpr ImageCell TitleButtonFaceCells[2]{{0, 0, StartButtonArea.width, StartButtonArea.height},
+                                           {0, StartButtonArea.height, StartButtonArea.width, StartButtonArea.height}};
 ImageCellTable titleButtonFace[1]{};
 
-constexpr int TileSide = 8;
-constexpr POINT TitlePicturePlace{(ScreenWidth - 460) / 2, 150};
+constexpr POINT TitlePicturePlace{TitlePictureArea.x, TitlePictureArea.y};
+static_assert(TitlePictureArea.x == (ScreenWidth - TitlePictureArea.width) / 2, "the picture is centred");
 
 }  // namespace
 
 TitleScreen titleScreen;
 CTitleButtonGroup titleButtons{1};
-ButtonLayout TitleLayout[1]{{nullptr, 0, IDM_START, 450, 538, 124, 50}};
+ButtonLayout TitleLayout[1]{{nullptr, 0, IDM_START, StartButtonArea.x, StartButtonArea.y, StartButtonArea.width,
+                              StartButtonArea.height}};
 
 TitleScreen::TitleScreen() {
   m_titlePicture.SetTable(&TitlePictureCells);
@@ -43,8 +46,8 @@ void TitleScreen::Paint(HDC dc) {
   HBITMAP picture = CreateCompatibleBitmap(dc, ScreenWidth, ScreenHeight);
   HGDIOBJ previous = SelectObject(memory, picture);
 
-  for (int y = 0; y < ScreenHeight; y += TileSide) {
-    for (int x = 0; x < ScreenWidth; x += TileSide) {
+  for (int y = 0; y < ScreenHeight; y += TitleTileSide) {
+    for (int x = 0; x < ScreenWidth; x += TitleTileSide) {
       POINT at{x, y};
       m_tile.DrawCell(memory, 0, &at);
     }

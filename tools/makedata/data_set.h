@@ -29,9 +29,9 @@ struct DataSet {
   Bitmap pageLabels;
   std::vector<Bitmap> stickerFaces;  // in sticker-number order
   std::array<Bitmap, kToolCount> toolFaces;
-  std::array<Bitmap, 8> tabFaces;
+  std::array<Bitmap, NumberOfSheets> tabFaces;
   Bitmap titleTile, tiledTitleScreen, titlePicture, startFace;
-  std::array<Bitmap, 8> backgrounds;
+  std::array<Bitmap, kPages> backgrounds;
   std::array<DialogPicture, 6> dialogs;
   std::vector<WordedPictures> translated;  // every shipped language but English
   Bitmap okUp, okDown;

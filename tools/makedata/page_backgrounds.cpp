@@ -3,13 +3,13 @@
 
 namespace makedata {
 
-std::array<Bitmap, 8> DrawPageBackgrounds() {
+std::array<Bitmap, kPages> DrawPageBackgrounds() {
   using Scene = void (*)(const Canvas&);
   // in sheet order: animals, farm, sea, food, vehicles, nature, toys, party
-  constexpr Scene kScenes[8] = {DrawMeadow,     DrawFarm,         DrawSeabed,  DrawPicnic,
-                                DrawTownStreet, DrawForestAndSky, DrawToyRoom, DrawParty};
-  std::array<Bitmap, 8> out;
-  for (int i = 0; i < 8; ++i) {
+  constexpr std::array<Scene, kPages> kScenes{DrawMeadow,     DrawFarm,         DrawSeabed,  DrawPicnic,
+                                             DrawTownStreet, DrawForestAndSky, DrawToyRoom, DrawParty};
+  std::array<Bitmap, kPages> out;
+  for (size_t i = 0; i < out.size(); ++i) {
     Canvas c(kPageWidth, kPageHeight);
     kScenes[i](c);
     out[i] = c.Opaque({1, 1, 1});

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The eight page backgrounds, 844 x 588, one for each sheet's theme. Drawn in
+// The eight page backgrounds, of the page's size, one for each sheet's theme. Drawn in
 // code, bright but calm, so that stickers stand out on them.
 #pragma once
 
@@ -7,12 +7,13 @@
 
 #include "tools/makedata/canvas.h"
 #include "tools/makedata/pixels.h"
+#include "tools/makedata/screen_layout.h"
 
 namespace makedata {
 
-inline constexpr int kPageWidth = 844, kPageHeight = 588;
+inline constexpr int kPageWidth = kPageArea.width, kPageHeight = kPageArea.height;
 
-std::array<Bitmap, 8> DrawPageBackgrounds();
+std::array<Bitmap, kPages> DrawPageBackgrounds();
 
 // One drawing function per scene, on a canvas of the page's size.
 void DrawMeadow(const Canvas& c);

@@ -117,9 +117,9 @@ Bitmap PiecesSheet(const DataSet& d) {
 }
 
 Bitmap BackgroundSheet(const DataSet& d) {
-  Bitmap sheet(2 * (kPageWidth / 2 + 10) + 10, 4 * (kPageHeight / 2 + 10) + 10, kGrey);
-  for (int i = 0; i < 8; ++i) {
-    const Bitmap& b = d.backgrounds[i];
+  Bitmap sheet(2 * (kPageWidth / 2 + 10) + 10, (kPages + 1) / 2 * (kPageHeight / 2 + 10) + 10, kGrey);
+  for (int i = 0; i < kPages; ++i) {
+    const Bitmap& b = d.backgrounds[static_cast<size_t>(i)];
     Bitmap half(b.width() / 2, b.height() / 2, {0, 0, 0});
     for (int y = 0; y < half.height(); ++y)
       for (int x = 0; x < half.width(); ++x) std::copy(b.at(2 * x, 2 * y), b.at(2 * x, 2 * y) + 3, half.at(x, y));

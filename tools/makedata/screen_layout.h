@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 
+#include "app/screen_size.h"
 #include "screens/sticker_screen_places.h"
+#include "screens/title_screen_places.h"
 #include "settings/file_catalogue.h"
 
 namespace makedata {
@@ -14,22 +16,23 @@ struct Box {
   int x, y, width, height;
 };
 
-inline constexpr int kScreenWidth = 1024, kScreenHeight = 768;
-inline constexpr Box kPageArea{90, 90, 844, 588};
-inline constexpr int kBarHeight = 90, kSideWidth = 90;
-inline constexpr int kLabelCells = 26;
+// The program's own tables place the screens' pictures and buttons and name
+// every data file, so each picture is drawn for the very spot and file the
+// program takes it from.
+constexpr Box BoxOf(const ButtonPlace& place) { return {place.x, place.y, place.width, place.height}; }
+constexpr Box BoxOf(const ScreenArea& area) { return {area.x, area.y, area.width, area.height}; }
+
+inline constexpr int kScreenWidth = ScreenWidth, kScreenHeight = ScreenHeight;
+inline constexpr Box kPageArea = BoxOf(PageArea);
+inline constexpr int kBarHeight = PageArea.y, kSideWidth = PageArea.x;
+inline constexpr int kLabelCells = PageLabelCells;
 inline constexpr int kPages = NumberOfPages;
 
 inline constexpr int kCornerCell = 8;  // the four corner pieces, side by side
 
-inline constexpr Box kTitlePictureArea{282, 150, 460, 468};
-inline constexpr Box kStartButtonArea{450, 538, 124, 50};
-inline constexpr int kTitleTile = 8;
-
-// The program's own tables place the sticker screen's buttons and name every
-// data file, so each face is drawn for the very spot and file the program
-// takes it from.
-constexpr Box BoxOf(const ButtonPlace& place) { return {place.x, place.y, place.width, place.height}; }
+inline constexpr Box kTitlePictureArea = BoxOf(TitlePictureArea);
+inline constexpr Box kStartButtonArea = BoxOf(StartButtonArea);
+inline constexpr int kTitleTile = TitleTileSide;
 
 // A catalogue entry's name in the data folder: "\\data5\\b0015.dat" gives "b0015.dat".
 constexpr const char* DataFileName(const char* entry) {
@@ -66,7 +69,7 @@ constexpr std::array<Box, Count> BoxesOf(const std::array<ButtonPlace, Count>& p
 inline constexpr std::array<Box, NumberOfSheets> kTabAreas = BoxesOf(TabPlaces);
 inline constexpr std::array<Box, StickersPerSheet> kStickerButtonAreas = BoxesOf(StickerPlaces);
 inline constexpr int kStickerButton = StickerPlaces[0].width;
-inline constexpr Box kLabelArea{PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
+inline constexpr Box kLabelArea = BoxOf(PageLabelArea);
 
 inline constexpr int kOkButtonWidth = 128, kOkButtonHeight = 50;
 inline constexpr int kDialogSize = 360;

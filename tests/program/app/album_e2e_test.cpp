@@ -23,7 +23,7 @@ TEST_F(Album, TitleScreenThenStartShowsTheStickerScreen) {
   Screen title = person->Look();
   Keep(title, "title");
 
-  // The tile repeats every 8 pixels wherever the picture and the button leave it.
+  // The tile repeats wherever the picture and the button leave it.
   const DataImage tile("m0001");
   int tileMatching = 0;
   int tileCounted = 0;
@@ -31,15 +31,18 @@ TEST_F(Album, TitleScreenThenStartShowsTheStickerScreen) {
     for (int x = 0; x < 1024; ++x) {
       if (TitlePicture.Holds(x, y)) continue;
       ++tileCounted;
-      if (title.At(x, y) == tile.At(x % 8, y % 8)) ++tileMatching;
+      if (title.At(x, y) == tile.At(x % TitleTileSide, y % TitleTileSide)) ++tileMatching;
     }
   EXPECT_EQ(tileMatching, tileCounted);
 
-  // The title picture starts at x 282; the Start button lies over it.
+  // The picture above the Start button, which lies over it.
   const DataImage picture("m0005");
-  EXPECT_GT(Shows(title, 282, 150, picture, 0, 0, 460, 388), 0.999);
+  EXPECT_GT(Shows(title, TitlePicture.x, TitlePicture.y, picture, 0, 0, TitlePicture.w, StartButton.y - TitlePicture.y),
+            0.999);
   int edgeRowsUnlikeTile = 0;
-  for (int y = 0; y < 468; ++y) edgeRowsUnlikeTile += picture.At(0, y) != tile.At(282 % 8, (150 + y) % 8);
+  for (int y = 0; y < TitlePicture.h; ++y)
+    edgeRowsUnlikeTile +=
+        picture.At(0, y) != tile.At(TitlePicture.x % TitleTileSide, (TitlePicture.y + y) % TitleTileSide);
   EXPECT_GT(edgeRowsUnlikeTile, 100) << "the picture's own edge must be told from the pattern";
   EXPECT_TRUE(ShowsTitle(title));
 
@@ -146,8 +149,8 @@ POINT PointerPlace(const test_support::Display& screen) {
 }
 
 // The page's size on the screen, at PageX, PageY.
-constexpr int PageWidth = 844;
-constexpr int PageHeight = 588;
+constexpr int PageWidth = PageArea.width;
+constexpr int PageHeight = PageArea.height;
 
 // On the page or on its edge (a new sticker is kept to the page's rectangle
 // edges included, a held one to the pixels inside).

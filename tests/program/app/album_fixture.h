@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "screens/sticker_screen_places.h"
+#include "screens/title_screen_places.h"
 #include "tests/support/program_session.h"
 #include "tests/support/save_files.h"
 
@@ -30,8 +31,8 @@ struct POINT {
 };
 
 constexpr uint32_t Magenta = 0xFF00FF;
-constexpr int PageX = 90;
-constexpr int PageY = 90;
+constexpr int PageX = PageArea.x;
+constexpr int PageY = PageArea.y;
 
 struct Box {
   int x, y, w, h;
@@ -40,8 +41,9 @@ struct Box {
   bool Holds(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
-constexpr Box StartButton{450, 538, 124, 50};
-constexpr Box TitlePicture{282, 150, 460, 468};
+constexpr Box AreaBox(const ScreenArea& area) { return {area.x, area.y, area.width, area.height}; }
+constexpr Box StartButton = AreaBox(StartButtonArea);
+constexpr Box TitlePicture = AreaBox(TitlePictureArea);
 constexpr Box Dialog{332, 204, 360, 360};
 constexpr Box DialogButton{332 + 114, 204 + 296, 128, 50};
 
@@ -60,7 +62,7 @@ inline const std::vector<Box>& StickerScreenButtons() {
   return boxes;
 }
 
-constexpr Box PageLabel{PageLabelArea.x, PageLabelArea.y, PageLabelArea.width, PageLabelArea.height};
+constexpr Box PageLabel = AreaBox(PageLabelArea);
 constexpr Box FlipButton = BoxOf(ToolPlaces[IDM_FLIP - IDM_QUIT]);
 constexpr Box RemoveButton = BoxOf(ToolPlaces[IDM_REMOVE - IDM_QUIT]);
 
@@ -78,7 +80,7 @@ inline double Shows(const Screen& screen, int atX, int atY, const DataImage& pic
 
 inline bool ShowsTitle(const Screen& s) {
   static const DataImage face("b0013");
-  return Shows(s, StartButton.x, StartButton.y, face, 0, 0, 124, 50) > 0.99;
+  return Shows(s, StartButton.x, StartButton.y, face, 0, 0, StartButton.w, StartButton.h) > 0.99;
 }
 
 inline bool ShowsPageLabel(const Screen& s, int page) {

@@ -163,7 +163,7 @@ class OnCompositor : public ::testing::TestWithParam<Case> {
 
   double TitleShare(const Screen& s) const {
     static const DataImage face("b0013");
-    return ShowsScaled(s, shown(), StartButton.x, StartButton.y, face, 0, 0, 124, 50);
+    return ShowsScaled(s, shown(), StartButton.x, StartButton.y, face, 0, 0, StartButton.w, StartButton.h);
   }
   bool ShowsTitleScaled(const Screen& s) const { return TitleShare(s) > 0.75; }
   bool ShowsStickersScaled(const Screen& s) const {

@@ -71,7 +71,7 @@ TEST_F(Album, ThePicturesWithWordsComeInTheLanguageOfTheEnvironment) {
     environment.insert(environment.end(), c.environment.begin(), c.environment.end());
 
     ProgramRun run(*display, directory, environment);
-    auto showsGo = [&](const Screen& s) { return Shows(s, StartButton.x, StartButton.y, go, 0, 0, 124, 50) > 0.99; };
+    auto showsGo = [&](const Screen& s) { return Shows(s, StartButton.x, StartButton.y, go, 0, 0, StartButton.w, StartButton.h) > 0.99; };
     const Screen titleScreen = person->WaitFor(showsGo);
     EXPECT_TRUE(showsGo(titleScreen)) << "the Start button";
     // the band of the title picture that names the album under "Gumleaf 5"
