@@ -9,6 +9,8 @@
 // and which sounds it still holds. It only ever holds a sound by a plain
 // pointer; the sender keeps each sound alive until the audio thread has let
 // go of it, and frees it on its own thread.
+#include <pthread.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -162,6 +164,7 @@ class EffectVoice : public MixerSource {
     // now, in the background.
     if (HasOutput())
       m_preparing = std::thread{[this] {
+        pthread_setname_np(pthread_self(), "effect-decoder");
         for (std::span<const unsigned char> bytes : platform::ResourcesOfType("WAVE")) Decoded(bytes, true);
       }};
   }
