@@ -33,7 +33,8 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   m_initialised = true;
   // X11 has a window surface of its own in shared memory; Wayland has none,
   // and SDL gives it one (through a renderer's texture) only where allowed.
-  if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  m_fullscreenAskedByDriver = !std::strcmp(SDL_GetCurrentVideoDriver(), "x11");
+  if (m_fullscreenAskedByDriver) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_wakeEvent = SDL_RegisterEvents(1);
   if (m_padsWanted) StartGamePads();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
@@ -70,6 +71,8 @@ void SdlDriver::ResizeScreen(int width, int height) {
 void SdlDriver::ShowScreen(bool shown) {
   if (!m_window) return;
   if (shown) {
+    // A window manager forgets the state of a window that was hidden.
+    if (m_fullscreenAskedByDriver && m_fullscreen) AskForFullscreen(true);
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
   } else {
@@ -81,8 +84,9 @@ void SdlDriver::SetTitle(const char* title) {
   if (m_window) SDL_SetWindowTitle(m_window, title);
 }
 
+// As SDL has it: a full-screen window keeps its frame as it was.
 void SdlDriver::SetDecorated(bool decorated) {
-  if (m_window) SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
+  if (m_window && !IsFullscreen()) SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDriver::SetIcon(const uint32_t* pixels, int width, int height) {
@@ -154,7 +158,9 @@ bool SdlDriver::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlDriver::IsFullscreen() const {
-  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!m_window) return false;
+  if (m_fullscreenAskedByDriver) return m_fullscreen;
+  return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool SdlDriver::SwitchFullscreen(bool fullscreen) {
@@ -225,21 +231,55 @@ bool SdlDriver::EnterFullscreen() {
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
   PlaceWindow(bounds.x, bounds.y, bounds.w, bounds.h);
-  if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
-  PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
-  return false;
+  if (!AskForFullscreen(true)) {
+    PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
+    return false;
+  }
+  TellSdlOfMove(SDL_Point{bounds.x, bounds.y});
+  return true;
+}
+
+// SDL hears of a move from the X server only to a place other than the last
+// it was told of, and before the first it compares with 0,0: the first move
+// of a window to the display's corner (into full screen without a window
+// manager) goes unheard, and pointer confinement would be placed where the
+// window was. Once the X server has the window there, SDL's own move finds
+// it in place and returns at once.
+void SdlDriver::TellSdlOfMove(SDL_Point to) {
+  std::optional<SDL_Rect> place = x11::PlaceOf(m_window);
+  if (!place || place->x != to.x || place->y != to.y) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  if (x != to.x || y != to.y) SDL_SetWindowPosition(m_window, to.x, to.y);
 }
 
 bool SdlDriver::LeaveFullscreen() {
-  bool ok = SDL_SetWindowFullscreen(m_window, 0) == 0;
+  bool ok = AskForFullscreen(false);
   PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
   return ok;
 }
 
+// On X11 the driver asks the window manager itself. SDL's call waits up to
+// 100 ms for the window to move twice and change its size, which a window
+// already covering the display never does (without a window manager, or
+// under one that leaves it where it is), and meanwhile no focus change is
+// heard; and SDL waits so again, whichever order it is asked in, once a
+// full-screen window is mapped. So SDL's own flag stays windowed on X11 and
+// the driver keeps the state; SDL hears of the new size from the X server,
+// at once where no window manager is in between.
+bool SdlDriver::AskForFullscreen(bool fullscreen) {
+  if (!m_fullscreenAskedByDriver)
+    return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!x11::AskForFullscreen(m_window, fullscreen, SDL_Point{m_width, m_height})) return false;
+  m_fullscreen = fullscreen;
+  SDL_PumpEvents();
+  return true;
+}
+
 // On X11 the place is asked for without waiting: SDL's own calls wait for the
 // window system to confirm each change, up to 100 ms where a window manager
-// changes nothing (a window already the display's size going full screen),
-// and meanwhile no focus change is heard. Elsewhere they ask only what differs.
+// changes nothing, and meanwhile no focus change is heard. Elsewhere they ask
+// only what differs.
 void SdlDriver::PlaceWindow(int x, int y, int width, int height) {
   if (x11::AskToPlace(m_window, SDL_Rect{x, y, width, height})) return;
   int atX = 0, atY = 0, w = 0, h = 0;
