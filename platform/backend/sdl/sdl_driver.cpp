@@ -11,6 +11,12 @@
 #include "platform/backend/sdl/x11_window_manager.h"
 
 namespace platform::backend {
+namespace {
+
+// At most as long as SDL would wait for a window manager to place the window.
+constexpr int kWindowManagerMs = 100;
+
+}  // namespace
 
 SdlDriver::~SdlDriver() {
   EnableGamePads(false);
@@ -33,8 +39,7 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
   m_initialised = true;
   // X11 has a window surface of its own in shared memory; Wayland has none,
   // and SDL gives it one (through a renderer's texture) only where allowed.
-  m_fullscreenAskedByDriver = !std::strcmp(SDL_GetCurrentVideoDriver(), "x11");
-  if (m_fullscreenAskedByDriver) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!std::strcmp(SDL_GetCurrentVideoDriver(), "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   m_wakeEvent = SDL_RegisterEvents(1);
   if (m_padsWanted) StartGamePads();
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the X server's focus changes, as they come
@@ -46,6 +51,9 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
     problem = SDL_GetError();
     return false;
   }
+  // Xwayland's compositors show the first frames in full screen better
+  // after SDL's wait (mutter's left bars that were not black).
+  m_fullscreenAskedByDriver = !std::strcmp(SDL_GetCurrentVideoDriver(), "x11") && !x11::IsXwayland(m_window);
   SDL_StopTextInput();
   m_warpsReachSystem = WarpsReachSystemPointer();
   m_pointer.SetWarpsReachSystem(m_warpsReachSystem);
@@ -235,7 +243,13 @@ bool SdlDriver::EnterFullscreen() {
     PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
     return false;
   }
-  TellSdlOfMove(SDL_Point{bounds.x, bounds.y});
+  if (m_fullscreenAskedByDriver) {
+    // The first picture in full screen goes to the window in its new place:
+    // a window manager moves a mapped window there within a few milliseconds.
+    x11::AwaitPlace(m_window, bounds, kWindowManagerMs);
+    SDL_PumpEvents();
+    TellSdlOfMove(SDL_Point{bounds.x, bounds.y});
+  }
   return true;
 }
 
@@ -259,20 +273,19 @@ bool SdlDriver::LeaveFullscreen() {
   return ok;
 }
 
-// On X11 the driver asks the window manager itself. SDL's call waits up to
+// On a real X server the driver asks the window manager itself. SDL's call waits up to
 // 100 ms for the window to move twice and change its size, which a window
 // already covering the display never does (without a window manager, or
 // under one that leaves it where it is), and meanwhile no focus change is
 // heard; and SDL waits so again, whichever order it is asked in, once a
-// full-screen window is mapped. So SDL's own flag stays windowed on X11 and
-// the driver keeps the state; SDL hears of the new size from the X server,
-// at once where no window manager is in between.
+// full-screen window is mapped. So SDL's own flag stays windowed there and
+// the driver keeps the state; SDL hears of the new size from the X server.
+// Entering waits only while the window is not yet over the display.
 bool SdlDriver::AskForFullscreen(bool fullscreen) {
   if (!m_fullscreenAskedByDriver)
     return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
   if (!x11::AskForFullscreen(m_window, fullscreen, SDL_Point{m_width, m_height})) return false;
   m_fullscreen = fullscreen;
-  SDL_PumpEvents();
   return true;
 }
 

@@ -145,7 +145,7 @@ class SdlDriver final : public Driver {
 
   bool m_initialised{false};
   SDL_Window* m_window{nullptr};
-  bool m_fullscreenAskedByDriver{false};  // X11: SDL's flag stays windowed (see AskForFullscreen)
+  bool m_fullscreenAskedByDriver{false};  // not Xwayland's X11: SDL's flag stays windowed (see AskForFullscreen)
   bool m_fullscreen{false};               // as asked, where the driver asks
   Uint32 m_wakeEvent{0};
   std::atomic<bool> m_wakePending{false};

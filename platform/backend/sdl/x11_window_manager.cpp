@@ -286,6 +286,17 @@ std::optional<SDL_Rect> PlaceOf(SDL_Window* window) {
   return SDL_Rect{x, y, attributes.width, attributes.height};
 }
 
+bool AwaitPlace(SDL_Window* window, const SDL_Rect& place, int timeoutMs) {
+  constexpr int kStepMs = 2;
+  for (int waited = 0;; waited += kStepMs) {
+    std::optional<SDL_Rect> now = PlaceOf(window);
+    if (!now) return false;
+    if (now->x == place.x && now->y == place.y && now->w == place.w && now->h == place.h) return true;
+    if (waited >= timeoutMs) return false;
+    poll(nullptr, 0, kStepMs);
+  }
+}
+
 std::optional<SDL_Point> PointerInWindow(SDL_Window* window) {
   std::optional<NativeWindow> native = NativeOf(window);
   if (!native) return std::nullopt;

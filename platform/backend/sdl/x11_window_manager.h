@@ -43,6 +43,10 @@ bool CanBeSeen(SDL_Window* window);
 // Null outside X11.
 std::optional<SDL_Rect> PlaceOf(SDL_Window* window);
 
+// Waits until the X server has the window at `place`, at most `timeoutMs`;
+// returns at once where it already is. False outside X11 or when the time ran out.
+bool AwaitPlace(SDL_Window* window, const SDL_Rect& place, int timeoutMs);
+
 // Where the X pointer is, in the window's coordinates. Null outside X11.
 std::optional<SDL_Point> PointerInWindow(SDL_Window* window);
 
