@@ -11,6 +11,12 @@
 #include "platform/backend/sdl/x11_window_manager.h"
 
 namespace platform::backend {
+namespace {
+
+// At most as long as SDL would wait for a window manager to place the window.
+constexpr int kWindowManagerMs = 100;
+
+}  // namespace
 
 SdlDriver::~SdlDriver() {
   EnableGamePads(false);
@@ -45,6 +51,9 @@ bool SdlDriver::OpenScreen(int width, int height, std::string& problem) {
     problem = SDL_GetError();
     return false;
   }
+  // Xwayland's compositors show the first frames in full screen better
+  // after SDL's wait (mutter's left bars that were not black).
+  m_fullscreenAskedByDriver = !std::strcmp(SDL_GetCurrentVideoDriver(), "x11") && !x11::IsXwayland(m_window);
   SDL_StopTextInput();
   m_warpsReachSystem = WarpsReachSystemPointer();
   m_pointer.SetWarpsReachSystem(m_warpsReachSystem);
@@ -70,6 +79,8 @@ void SdlDriver::ResizeScreen(int width, int height) {
 void SdlDriver::ShowScreen(bool shown) {
   if (!m_window) return;
   if (shown) {
+    // A window manager forgets the state of a window that was hidden.
+    if (m_fullscreenAskedByDriver && m_fullscreen) AskForFullscreen(true);
     SDL_ShowWindow(m_window);
     SDL_RaiseWindow(m_window);
   } else {
@@ -81,8 +92,9 @@ void SdlDriver::SetTitle(const char* title) {
   if (m_window) SDL_SetWindowTitle(m_window, title);
 }
 
+// As SDL has it: a full-screen window keeps its frame as it was.
 void SdlDriver::SetDecorated(bool decorated) {
-  if (m_window) SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
+  if (m_window && !IsFullscreen()) SDL_SetWindowBordered(m_window, decorated ? SDL_TRUE : SDL_FALSE);
 }
 
 void SdlDriver::SetIcon(const uint32_t* pixels, int width, int height) {
@@ -154,7 +166,9 @@ bool SdlDriver::SetFullscreen(bool fullscreen) {
 }
 
 bool SdlDriver::IsFullscreen() const {
-  return m_window && (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!m_window) return false;
+  if (m_fullscreenAskedByDriver) return m_fullscreen;
+  return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 bool SdlDriver::SwitchFullscreen(bool fullscreen) {
@@ -225,21 +239,60 @@ bool SdlDriver::EnterFullscreen() {
   SDL_Rect bounds{};
   if (SDL_GetDisplayBounds(display, &bounds) != 0) return false;
   PlaceWindow(bounds.x, bounds.y, bounds.w, bounds.h);
-  if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return true;
-  PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
-  return false;
+  if (!AskForFullscreen(true)) {
+    PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
+    return false;
+  }
+  if (m_fullscreenAskedByDriver) {
+    // The first picture in full screen goes to the window in its new place:
+    // a window manager moves a mapped window there within a few milliseconds.
+    x11::AwaitPlace(m_window, bounds, kWindowManagerMs);
+    SDL_PumpEvents();
+    TellSdlOfMove(SDL_Point{bounds.x, bounds.y});
+  }
+  return true;
+}
+
+// SDL hears of a move from the X server only to a place other than the last
+// it was told of, and before the first it compares with 0,0: the first move
+// of a window to the display's corner (into full screen without a window
+// manager) goes unheard, and pointer confinement would be placed where the
+// window was. Once the X server has the window there, SDL's own move finds
+// it in place and returns at once.
+void SdlDriver::TellSdlOfMove(SDL_Point to) {
+  std::optional<SDL_Rect> place = x11::PlaceOf(m_window);
+  if (!place || place->x != to.x || place->y != to.y) return;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(m_window, &x, &y);
+  if (x != to.x || y != to.y) SDL_SetWindowPosition(m_window, to.x, to.y);
 }
 
 bool SdlDriver::LeaveFullscreen() {
-  bool ok = SDL_SetWindowFullscreen(m_window, 0) == 0;
+  bool ok = AskForFullscreen(false);
   PlaceWindow(m_windowedX, m_windowedY, m_width, m_height);
   return ok;
 }
 
+// On a real X server the driver asks the window manager itself. SDL's call waits up to
+// 100 ms for the window to move twice and change its size, which a window
+// already covering the display never does (without a window manager, or
+// under one that leaves it where it is), and meanwhile no focus change is
+// heard; and SDL waits so again, whichever order it is asked in, once a
+// full-screen window is mapped. So SDL's own flag stays windowed there and
+// the driver keeps the state; SDL hears of the new size from the X server.
+// Entering waits only while the window is not yet over the display.
+bool SdlDriver::AskForFullscreen(bool fullscreen) {
+  if (!m_fullscreenAskedByDriver)
+    return SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (!x11::AskForFullscreen(m_window, fullscreen, SDL_Point{m_width, m_height})) return false;
+  m_fullscreen = fullscreen;
+  return true;
+}
+
 // On X11 the place is asked for without waiting: SDL's own calls wait for the
 // window system to confirm each change, up to 100 ms where a window manager
-// changes nothing (a window already the display's size going full screen),
-// and meanwhile no focus change is heard. Elsewhere they ask only what differs.
+// changes nothing, and meanwhile no focus change is heard. Elsewhere they ask
+// only what differs.
 void SdlDriver::PlaceWindow(int x, int y, int width, int height) {
   if (x11::AskToPlace(m_window, SDL_Rect{x, y, width, height})) return;
   int atX = 0, atY = 0, w = 0, h = 0;

@@ -87,6 +87,8 @@ class SdlDriver final : public Driver {
   void OnWindowSystemFocus(bool focused);
   bool EnterFullscreen();
   bool LeaveFullscreen();
+  bool AskForFullscreen(bool fullscreen);
+  void TellSdlOfMove(SDL_Point to);
   void PlaceWindow(int x, int y, int width, int height);
   void UpdateScale();
   void UpdateScale(int w, int h);
@@ -143,6 +145,8 @@ class SdlDriver final : public Driver {
 
   bool m_initialised{false};
   SDL_Window* m_window{nullptr};
+  bool m_fullscreenAskedByDriver{false};  // not Xwayland's X11: SDL's flag stays windowed (see AskForFullscreen)
+  bool m_fullscreen{false};               // as asked, where the driver asks
   Uint32 m_wakeEvent{0};
   std::atomic<bool> m_wakePending{false};
   Uint32 m_settlingUntil{0};  // SDL ticks; 0 while nothing settles

@@ -4,11 +4,13 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace platform::backend::x11 {
 namespace {
@@ -128,6 +130,75 @@ Time ServerTime(Display* display, Window window) {
   return CurrentTime;
 }
 
+// A window the window manager has is in WM_STATE's normal or iconic state
+// (an iconic one is unmapped); without the property it is withdrawn.
+bool ManagedByWindowManager(Display* display, Window window) {
+  Atom wmState = AtomNamed(display, "WM_STATE");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool managed = false;
+  if (XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == wmState && format == 32 && count == 1)
+    managed = *reinterpret_cast<unsigned long*>(data) != WithdrawnState;
+  if (data) XFree(data);
+  return managed;
+}
+
+// `wanted` in or out of a withdrawn window's _NET_WM_STATE, the rest as it was.
+void SetOwnState(Display* display, Window window, Atom wanted, bool on) {
+  Atom property = AtomNamed(display, "_NET_WM_STATE");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<Atom> states;
+  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_ATOM && format == 32) {
+    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+    for (unsigned long i = 0; i < count; ++i)
+      if (atoms[i] != wanted) states.push_back(static_cast<Atom>(atoms[i]));
+  }
+  if (data) XFree(data);
+  if (on) states.push_back(wanted);
+  XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void AskForStates(Display* display, Window root, Window window, bool add, Atom first, Atom second) {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = AtomNamed(display, "_NET_WM_STATE");
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = add ? 1 : 0;  // _NET_WM_STATE_ADD, _NET_WM_STATE_REMOVE
+  request.xclient.data.l[1] = static_cast<long>(first);
+  request.xclient.data.l[2] = static_cast<long>(second);
+  request.xclient.data.l[3] = 1;  // the request comes from an application
+  XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
+// SDL gives a window that may not be resized its size as both its least and
+// its greatest.
+void SetSizeLimits(Display* display, Window window, std::optional<SDL_Point> size) {
+  XSizeHints* hints = XAllocSizeHints();
+  if (!hints) return;
+  long supplied = 0;
+  XGetWMNormalHints(display, window, hints, &supplied);
+  if (size) {
+    hints->flags |= PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = size->x;
+    hints->min_height = hints->max_height = size->y;
+  } else {
+    hints->flags &= ~(PMinSize | PMaxSize);
+  }
+  XSetWMNormalHints(display, window, hints);
+  XFree(hints);
+}
+
 }  // namespace
 
 std::optional<bool> FocusChangeOf(const SDL_SysWMmsg* message) {
@@ -172,12 +243,58 @@ bool AskToPlace(SDL_Window* window, const SDL_Rect& place) {
   return true;
 }
 
+bool AskForFullscreen(SDL_Window* window, bool fullscreen, SDL_Point windowedSize) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return false;
+  Display* display = native->display;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display, native->window, &attributes)) return false;
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE))
+    SetSizeLimits(display, native->window, fullscreen ? std::nullopt : std::optional<SDL_Point>{windowedSize});
+  Atom fullscreenState = AtomNamed(display, "_NET_WM_STATE_FULLSCREEN");
+  if (attributes.map_state != IsUnmapped || ManagedByWindowManager(display, native->window)) {
+    AskForStates(display, attributes.root, native->window, fullscreen, fullscreenState, None);
+    // Some window managers mark a full-screen window maximised as well; it comes back as it was.
+    if (!fullscreen)
+      AskForStates(display, attributes.root, native->window, false,
+                   AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                   AtomNamed(display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+  } else {
+    SetOwnState(display, native->window, fullscreenState, fullscreen);
+  }
+  XSync(display, False);
+  return true;
+}
+
 bool CanBeSeen(SDL_Window* window) {
   if (!window || (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED))) return false;
   std::optional<NativeWindow> native = NativeOf(window);
   if (!native) return true;
   XWindowAttributes attributes{};
   return XGetWindowAttributes(native->display, native->window, &attributes) && attributes.map_state == IsViewable;
+}
+
+std::optional<SDL_Rect> PlaceOf(SDL_Window* window) {
+  std::optional<NativeWindow> native = NativeOf(window);
+  if (!native) return std::nullopt;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(native->display, native->window, &attributes)) return std::nullopt;
+  int x = 0, y = 0;
+  Window child = None;
+  if (!XTranslateCoordinates(native->display, native->window, attributes.root, 0, 0, &x, &y, &child))
+    return std::nullopt;
+  return SDL_Rect{x, y, attributes.width, attributes.height};
+}
+
+bool AwaitPlace(SDL_Window* window, const SDL_Rect& place, int timeoutMs) {
+  constexpr int kStepMs = 2;
+  for (int waited = 0;; waited += kStepMs) {
+    std::optional<SDL_Rect> now = PlaceOf(window);
+    if (!now) return false;
+    if (now->x == place.x && now->y == place.y && now->w == place.w && now->h == place.h) return true;
+    if (waited >= timeoutMs) return false;
+    poll(nullptr, 0, kStepMs);
+  }
 }
 
 std::optional<SDL_Point> PointerInWindow(SDL_Window* window) {

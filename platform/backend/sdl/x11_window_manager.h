@@ -25,9 +25,27 @@ bool AskWindowManagerToActivate(SDL_Window* window);
 // place when it comes. False outside X11.
 bool AskToPlace(SDL_Window* window, const SDL_Rect& place);
 
+// Asks for the window in full screen or out of it as EWMH has it, without
+// waiting to see it done: a mapped or minimised window is asked for through
+// the window manager, a withdrawn one carries the wish in its state, which a
+// window manager reads when it maps the window. A window that may not grow has its size
+// limits lifted for full screen (window managers refuse it otherwise) and
+// set to `windowedSize` again after. The X server has seen it all on return,
+// so without a window manager the window's new place is already on its way.
+// False outside X11.
+bool AskForFullscreen(SDL_Window* window, bool fullscreen, SDL_Point windowedSize);
+
 // Whether the window can be seen: mapped, with every ancestor mapped. Outside
 // X11, whether SDL counts it as shown and not minimised.
 bool CanBeSeen(SDL_Window* window);
+
+// Where the X server has the window now, in the root window's coordinates.
+// Null outside X11.
+std::optional<SDL_Rect> PlaceOf(SDL_Window* window);
+
+// Waits until the X server has the window at `place`, at most `timeoutMs`;
+// returns at once where it already is. False outside X11 or when the time ran out.
+bool AwaitPlace(SDL_Window* window, const SDL_Rect& place, int timeoutMs);
 
 // Where the X pointer is, in the window's coordinates. Null outside X11.
 std::optional<SDL_Point> PointerInWindow(SDL_Window* window);

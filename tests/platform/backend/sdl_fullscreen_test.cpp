@@ -4,7 +4,9 @@
 // proportions kept between black bars, the pointer maps back to picture
 // coordinates (and the picture's pointer forwards to the screen), confinement
 // follows the change and holds absolute jumps, no display mode is switched,
-// and leaving full screen brings the 1024 x 768 window back.
+// and leaving full screen brings the 1024 x 768 window back. Neither switch
+// waits for a window manager that is not there (SDL's own call would wait
+// 100 ms for the window to move), and SDL knows the new place at once.
 //
 // Each screen size needs an X server and a window layer of its own, so each
 // case must run in its own process (ctest runs every case so).
@@ -28,6 +30,9 @@ using namespace sdl_test;
 const char kWhite[] = "255,255,255";
 const char kGray[] = "128,128,128";
 const char kBlack[] = "0,0,0";
+
+// Well under SDL's 100 ms wait for a window that never moves, above a busy machine's round trips.
+constexpr Uint32 kSwitchMs = 50;
 
 std::vector<Seen> seen;
 const RECT kSpot{300, 400, 320, 420};
@@ -164,13 +169,20 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   EXPECT_FALSE(driver.IsFullscreen());
 
   const std::string screenBefore = ScreenSize(*display);
+  Uint32 asked = SDL_GetTicks();
   ASSERT_TRUE(driver.SetFullscreen(true));
+  EXPECT_LT(SDL_GetTicks() - asked, kSwitchMs) << "full screen waited for a window manager";
   EXPECT_TRUE(driver.IsFullscreen());
   SDL_Window* window = SDL_GetWindowFromID(1);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP})
-      << "full screen in the desktop's own mode, with no mode switch";
-  EXPECT_EQ(ScreenSize(*display), screenBefore);
+  SDL_Rect sdlPlace{-1, -1, -1, -1};
+  SDL_GetWindowPosition(window, &sdlPlace.x, &sdlPlace.y);
+  SDL_GetWindowSize(window, &sdlPlace.w, &sdlPlace.h);
+  EXPECT_EQ(sdlPlace.x, 0) << "SDL knows the window's place at once";
+  EXPECT_EQ(sdlPlace.y, 0);
+  EXPECT_EQ(sdlPlace.w, c.width);
+  EXPECT_EQ(sdlPlace.h, c.height);
+  EXPECT_EQ(ScreenSize(*display), screenBefore) << "full screen in the desktop's own mode, with no mode switch";
   PumpUntil([&] { return WindowGeometry(*display, id).width == c.width; });
   Geometry full = WindowGeometry(*display, id);
   EXPECT_EQ(full.x, 0);
@@ -245,7 +257,9 @@ TEST_P(SdlFullscreen, ScalesWithBarsMapsThePointerAndComesBack) {
   EXPECT_EQ(MouseLocation(*display).x, ScreenPixelOf(v, POINT{933, 677}).x);
   EXPECT_EQ(MouseLocation(*display).y, ScreenPixelOf(v, POINT{933, 677}).y);
 
+  asked = SDL_GetTicks();
   ASSERT_TRUE(driver.SetFullscreen(false));
+  EXPECT_LT(SDL_GetTicks() - asked, kSwitchMs) << "leaving full screen waited for a window manager";
   EXPECT_FALSE(driver.IsFullscreen());
   EXPECT_EQ(ScreenSize(*display), screenBefore);
   PumpUntil([&] { return WindowGeometry(*display, id).width == 1024; });
