@@ -34,7 +34,7 @@ namespace {
 
 using Samples = std::shared_ptr<const std::vector<float>>;
 
-constexpr float kFadeMs = 5.0f;
+constexpr float kStopFadeMs = 5.0f;
 // Fades last less than a block and only a voice heard is faded, so one
 // block's orders leave at most one more: a few places are plenty.
 constexpr size_t kFadingPlaces = 4;
@@ -146,7 +146,7 @@ class EffectVoice : public MixerSource {
   void Mix(float* mix, const AudioBlock& block) override {
     const uint32_t playingBefore = m_voice.sound ? m_voice.serial : 0;
     TakeOrders();
-    const float fadeStep = 1000.0f / (kFadeMs * static_cast<float>(block.sampleRate));
+    const float fadeStep = 1000.0f / (kStopFadeMs * static_cast<float>(block.sampleRate));
     size_t kept = 0;
     for (size_t i = 0; i < m_fadingCount; ++i)
       if (m_fading[i].MixInto(mix, block.frames, fadeStep)) m_fading[kept++] = m_fading[i];

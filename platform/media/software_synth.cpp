@@ -25,7 +25,7 @@ constexpr int kSynthBlock = 64;  // FluidSynth renders in blocks of 64 frames
 // of 0.3; here near -6 dBFS, about as loud as the sound effects, with room for
 // an effect over its loudest moment.
 constexpr double kGain = 1.3;
-constexpr float kFadeMs = 5.0f;
+constexpr float kMuteFadeMs = 5.0f;
 // About -90 dB: below the output's least step, the end of a reverb tail.
 constexpr float kQuiet = 3e-5f;
 constexpr BYTE kChorusDepth = 93;
@@ -315,7 +315,7 @@ void SoftwareSynth::Render(float* mix, int frames, int sampleRate) {
   }
   fluid_synth_write_float(m_synth, frames, m_left.data(), 0, 1, m_right.data(), 0, 1);
   m_renderedFrames += frames;
-  const float fadeStep = 1000.0f / (kFadeMs * static_cast<float>(sampleRate));
+  const float fadeStep = 1000.0f / (kMuteFadeMs * static_cast<float>(sampleRate));
   float peak = 0.0f;
   for (int i = 0; i < frames; ++i) {
     peak = std::max({peak, std::fabs(m_left[i]), std::fabs(m_right[i])});

@@ -16,7 +16,7 @@
 namespace platform::print {
 namespace {
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 
 int ToPixels(int hundredthsOfMm, int dpi) {
   return static_cast<int>((static_cast<int64_t>(hundredthsOfMm) * dpi + 1270) / 2540);
@@ -113,7 +113,7 @@ int PrinterDevice::StartPage() {
   if (!m_document || m_inPage) return Fail("StartPage outside a document or inside a page");
   PageGeometry g = Geometry();
   try {
-    m_pixels.assign(static_cast<size_t>(g.printWidth) * static_cast<size_t>(g.printHeight), kWhite);
+    m_pixels.assign(static_cast<size_t>(g.printWidth) * static_cast<size_t>(g.printHeight), kWhitePixel);
   } catch (const std::bad_alloc&) {
     return Fail("not enough memory for a page of " + std::to_string(g.printWidth) + " x " +
                 std::to_string(g.printHeight) + " pixels");

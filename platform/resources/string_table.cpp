@@ -11,28 +11,28 @@
 namespace platform {
 namespace {
 
-struct Registry {
+struct StringRegistry {
   std::mutex mutex;
   std::vector<StringTable> tables;
 };
 
 // Tables register from static initialisers, so the registry must exist
 // before any of them runs.
-Registry& TheRegistry() {
-  static Registry registry;
+StringRegistry& TheStringRegistry() {
+  static StringRegistry registry;
   return registry;
 }
 
 }  // namespace
 
 void RegisterStringTables(const StringTable* tables, size_t count) {
-  Registry& registry = TheRegistry();
+  StringRegistry& registry = TheStringRegistry();
   std::lock_guard lock{registry.mutex};
   registry.tables.insert(registry.tables.end(), tables, tables + count);
 }
 
 std::optional<std::string_view> FindString(UINT id) {
-  Registry& registry = TheRegistry();
+  StringRegistry& registry = TheStringRegistry();
   std::lock_guard lock{registry.mutex};
   return FindText(registry.tables, id);
 }

@@ -15,6 +15,8 @@
 #include <vector>
 
 constexpr int kAudioRate = 44100;
+// A recording's frames in a millisecond.
+constexpr int64_t kMs = kAudioRate / 1000;
 
 struct RawAudio {
   std::vector<int16_t> samples;  // interleaved left, right

@@ -19,7 +19,7 @@ void TouchGesture::Down(int64_t finger, int x, int y, uint32_t now, std::vector<
 }
 
 void TouchGesture::Move(int64_t finger, int x, int y, std::vector<Action>& out) {
-  if (m_phase == Phase::None || finger != m_finger || (x == m_x && y == m_y)) return;
+  if (m_phase == Phase::Idle || finger != m_finger || (x == m_x && y == m_y)) return;
   m_x = x;
   m_y = y;
   if (m_phase == Phase::Deciding) {
@@ -31,13 +31,13 @@ void TouchGesture::Move(int64_t finger, int x, int y, std::vector<Action>& out) 
 }
 
 void TouchGesture::Up(int64_t finger, int x, int y, std::vector<Action>& out) {
-  if (m_phase == Phase::None || finger != m_finger) return;
+  if (m_phase == Phase::Idle || finger != m_finger) return;
   if (m_phase == Phase::Deciding) {
     out.push_back({EventType::MouseDown, MouseButton::Left, m_downX, m_downY});
     if (x != m_downX || y != m_downY) out.push_back({EventType::MouseMove, MouseButton::Left, x, y});
   }
   if (m_phase != Phase::Spent) out.push_back({EventType::MouseUp, MouseButton::Left, x, y});
-  m_phase = Phase::None;
+  m_phase = Phase::Idle;
 }
 
 void TouchGesture::Tick(uint32_t now, std::vector<Action>& out) {
@@ -49,7 +49,7 @@ void TouchGesture::Tick(uint32_t now, std::vector<Action>& out) {
 
 void TouchGesture::Cancel(std::vector<Action>& out) {
   if (m_phase == Phase::Dragging) out.push_back({EventType::MouseUp, MouseButton::Left, m_x, m_y});
-  m_phase = Phase::None;
+  m_phase = Phase::Idle;
 }
 
 std::optional<uint32_t> TouchGesture::NextDue(uint32_t now) const {

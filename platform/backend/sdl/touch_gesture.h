@@ -50,11 +50,11 @@ class TouchGesture {
   std::optional<Hint> HintAt(uint32_t now) const;
 
  private:
-  enum class Phase { None, Deciding, Dragging, Spent };
+  enum class Phase { Idle, Deciding, Dragging, Spent };
   static constexpr uint32_t kHintDelayMs = 150;  // a tap shows no hint
   static constexpr uint32_t kHintStepMs = 50;
 
-  Phase m_phase{Phase::None};
+  Phase m_phase{Phase::Idle};
   int64_t m_finger{0};
   int m_downX{0};
   int m_downY{0};

@@ -31,7 +31,7 @@ void Notify(HWND hwnd, WORD code) {
 }
 
 bool PointInside(HWND hwnd, LPARAM lParam) {
-  RECT client;
+  RECT client{};
   GetClientRect(hwnd, &client);
   int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   return x >= client.left && x < client.right && y >= client.top && y < client.bottom;

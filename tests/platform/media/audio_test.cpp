@@ -54,7 +54,6 @@ class AudioTest : public ::testing::Test {
   test_support::ScratchDirectory m_scratch{"audio"};
   std::string m_file{(m_scratch / "output.raw").string()};
   RawAudio m_audio;
-  static constexpr int64_t kMs = kAudioRate / 1000;
 };
 
 bool HaveSoundFont() { return access("/usr/share/sounds/sf2/TimGM6mb.sf2", R_OK) == 0; }

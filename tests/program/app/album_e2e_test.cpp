@@ -136,14 +136,14 @@ TEST_F(Album, TakePlaceMoveFlipAndRemoveStickersThenQuitSavesThePage) {
   EXPECT_FALSE(ShowsSticker(removed, cat, CentredOn(cat, 700, 500)));
 
   Quit(*run);
-  const POINT at = CentredOn(dog, 500, 350);
+  const Point at = CentredOn(dog, 500, 350);
   // Removing a sticker renumbers nobody: the dog keeps the depth it had under the cat.
   EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 12, 1}}));
 }
 
 // Where the X server has the pointer now, in screen pixels.
-POINT PointerPlace(const test_support::Display& screen) {
-  POINT at{-1, -1};
+Point PointerPlace(const test_support::Display& screen) {
+  Point at{-1, -1};
   std::sscanf(screen.Output("xdotool getmouselocation").c_str(), "x:%d y:%d", &at.x, &at.y);
   return at;
 }
@@ -154,7 +154,7 @@ constexpr int PageHeight = PageArea.height;
 
 // On the page or on its edge (a new sticker is kept to the page's rectangle
 // edges included, a held one to the pixels inside).
-bool OnThePage(POINT at) {
+bool OnThePage(Point at) {
   return at.x >= PageX && at.x <= PageX + PageWidth && at.y >= PageY && at.y <= PageY + PageHeight;
 }
 
@@ -176,10 +176,10 @@ TEST_F(Album, JumpsOfThePointerOffThePageKeepAHeldStickerOnIt) {
   Pause(40);
   person->Press();
   Pause(60);
-  for (const POINT jump : {POINT{1000, 760}, POINT{20, 20}}) {
+  for (const Point jump : {Point{1000, 760}, Point{20, 20}}) {
     person->MoveTo(static_cast<int>(jump.x), static_cast<int>(jump.y));
     Pause(120);
-    const POINT at = PointerPlace(*display);
+    const Point at = PointerPlace(*display);
     EXPECT_TRUE(OnThePage(at)) << "a jump to " << jump.x << "," << jump.y << " left the pointer at " << at.x << ","
                                << at.y;
   }
@@ -191,7 +191,7 @@ TEST_F(Album, JumpsOfThePointerOffThePageKeepAHeldStickerOnIt) {
   Pause(150);
   person->MoveTo(1010, 20);
   Pause(120);
-  const POINT placing = PointerPlace(*display);
+  const Point placing = PointerPlace(*display);
   EXPECT_TRUE(OnThePage(placing)) << "placing, the pointer is at " << placing.x << "," << placing.y;
   person->Click(static_cast<int>(placing.x), static_cast<int>(placing.y));
   Pause(150);
@@ -207,7 +207,7 @@ TEST_F(Album, JumpsOfThePointerOffThePageKeepAHeldStickerOnIt) {
       return static_cast<int32_t>(saved[at] | saved[at + 1] << 8 | saved[at + 2] << 16 | saved[at + 3] << 24);
     };
     const DataImage& picture = field(0) == 0 ? dog : cat;
-    const POINT centre{PageX + field(1) + picture.width / 2, PageY + field(2) + picture.height / 2};
+    const Point centre{PageX + field(1) + picture.width / 2, PageY + field(2) + picture.height / 2};
     EXPECT_TRUE(OnThePage(centre)) << "sticker " << field(0) << " centred at " << centre.x << "," << centre.y;
   }
 }
@@ -229,7 +229,7 @@ TEST_F(Album, PagesWrapAroundAndAStickerOnPageTwoIsThereAfterARestart) {
     Quit(*run);
   }
   const DataImage rabbit("s0105");
-  const POINT at = CentredOn(rabbit, 600, 400);
+  const Point at = CentredOn(rabbit, 600, 400);
   EXPECT_EQ(directory.Read("save5/page02.sav"), PageFile({{4, at.x, at.y, 11, 0}}));
   EXPECT_FALSE(directory.Exists("save5/page01.sav")) << "page 1 was only looked at: nothing to save";
 
@@ -339,7 +339,7 @@ TEST_F(Album, AltF4SavesThePage) {
   PlaceSticker(1, 500, 400);
   person->Key("alt+F4");
   EXPECT_EQ(run->WaitForExit(5000), 0);
-  const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+  const Point at = CentredOn(DataImage("s0101"), 500, 400);
   EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
 }
 

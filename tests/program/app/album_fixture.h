@@ -26,7 +26,7 @@ using e2e::ProgramDirectory;
 using e2e::ProgramRun;
 using e2e::Screen;
 
-struct POINT {
+struct Point {
   int x, y;
 };
 
@@ -106,11 +106,11 @@ inline bool ShowsDialog(const Screen& s, const char* resource) {
 }
 
 // Where a sticker centred on a screen point lies on the page.
-inline POINT CentredOn(const DataImage& sticker, int screenX, int screenY) {
-  return POINT{screenX - PageX - sticker.width / 2, screenY - PageY - sticker.height / 2};
+inline Point CentredOn(const DataImage& sticker, int screenX, int screenY) {
+  return Point{screenX - PageX - sticker.width / 2, screenY - PageY - sticker.height / 2};
 }
 
-inline bool ShowsSticker(const Screen& s, const DataImage& sticker, POINT onPage) {
+inline bool ShowsSticker(const Screen& s, const DataImage& sticker, Point onPage) {
   return Shows(s, PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width, sticker.height, Magenta) > 0.98;
 }
 

@@ -83,7 +83,7 @@ double ShowsScaled(const Screen& screen, const Shown& shown, int atX, int atY, c
 
 // Where the album's window lies, shown unscaled (windowed): found by its
 // page label.
-std::optional<POINT> WindowedAlbumAt(const Screen& screen) {
+std::optional<Point> WindowedAlbumAt(const Screen& screen) {
   static const DataImage labels("b0017");
   const int labelY = 40;  // "Page 1"
   for (int y = 0; y + PageLabel.h <= screen.height; ++y)
@@ -92,7 +92,7 @@ std::optional<POINT> WindowedAlbumAt(const Screen& screen) {
           screen.At(x + 100, y + 10) != labels.At(100, labelY + 10))
         continue;
       if (Shows(screen, x, y, labels, 0, labelY, PageLabel.w, PageLabel.h) > 0.95)
-        return POINT{x - PageLabel.x, y - PageLabel.y};
+        return Point{x - PageLabel.x, y - PageLabel.y};
     }
   return std::nullopt;
 }
@@ -240,7 +240,7 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
 
   const DataImage sticker("s0301");
   DropSheetThreesFirstStickerAt500x400();
-  const POINT onPage = CentredOn(sticker, 500, 400);
+  const Point onPage = CentredOn(sticker, 500, 400);
   auto placed = [&](const Screen& s) {
     return ShowsScaled(s, shown(), PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width,
                        sticker.height, Magenta) > 0.75;
@@ -297,7 +297,7 @@ TEST_P(ThroughXwayland, FillsTheMonitorLetterboxedEveryClickLandsAndTheSongFollo
     EXPECT_EQ(second.WaitForExit(5000), 0) << "the second start did not end at once";
   }
   if (GetParam().compositor == Compositor::Weston) {
-    const std::optional<POINT> window = WindowedAlbumAt(person->Look());
+    const std::optional<Point> window = WindowedAlbumAt(person->Look());
     ASSERT_TRUE(window) << "the album left for the other window is nowhere to be seen";
     const Box clear = BoxOf(ToolPlaces[IDM_CLEAR - IDM_QUIT]);
     person->Click(window->x + clear.CentreX(), window->y + clear.CentreY());
@@ -344,7 +344,7 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
   const DataImage sticker("s0301");
   DropSheetThreesFirstStickerAt500x400();
   auto showsAt = [&](int x, int y) {
-    const POINT onPage = CentredOn(sticker, x, y);
+    const Point onPage = CentredOn(sticker, x, y);
     return [&, onPage](const Screen& s) {
       return ShowsScaled(s, shown(), PageX + onPage.x, PageY + onPage.y, sticker, 0, 0, sticker.width,
                          sticker.height, Magenta) > 0.75;
@@ -388,7 +388,7 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
   EXPECT_EQ(album.WaitForExit(5000), 0);
   const std::vector<test_support::SavedSticker> saved = SavedStickers(directory.Read("save5/page01.sav"));
   ASSERT_EQ(saved.size(), 1u) << "the page file holds no sticker or more than one";
-  const POINT expected = CentredOn(sticker, 650, 300);
+  const Point expected = CentredOn(sticker, 650, 300);
   std::printf("%s: page file sticker %d at (%d,%d), expected 56 at (%d,%d)\n", GetParam().name, saved[0].number,
               saved[0].x, saved[0].y, expected.x, expected.y);
   EXPECT_EQ(saved[0].number, 56) << "not the first sticker of sheet 3: the tab or the button was missed";

@@ -291,7 +291,7 @@ TEST_P(SaveFaults, EveryStickerIsOnItsPageAfterTheNextStart) {
 
   auto run = StartStickers(directory, user, environment);
   const DataImage sticker("s0101");
-  const album_e2e::POINT at = album_e2e::CentredOn(sticker, 500, 400);
+  const album_e2e::Point at = album_e2e::CentredOn(sticker, 500, 400);
   auto showsIt = [&](const Screen& s) { return album_e2e::ShowsSticker(s, sticker, at); };
   EXPECT_TRUE(showsIt(person->WaitFor(showsIt))) << "the child's sticker is on page 1";
   QuitAtOnce(*run);

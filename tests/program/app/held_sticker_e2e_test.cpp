@@ -50,7 +50,7 @@ class HeldSticker : public Album {
 
   // Where a stale sticker would be stepped on.
   void MoveAbout() {
-    for (POINT to : {POINT{600, 300}, POINT{650, 350}, POINT{300, 500}, POINT{320, 520}}) {
+    for (Point to : {Point{600, 300}, Point{650, 350}, Point{300, 500}, Point{320, 520}}) {
       person->MoveTo(to.x, to.y);
       Pause(40);
     }
@@ -63,7 +63,7 @@ class HeldSticker : public Album {
                              "about.bmp"));
   }
 
-  POINT DogHeld() const { return CentredOn(dog, HeldX, HeldY); }
+  Point DogHeld() const { return CentredOn(dog, HeldX, HeldY); }
   std::vector<uint8_t> PageWithTheDogHeld() const { return PageFile({{0, DogHeld().x, DogHeld().y, 11, 0}}); }
 };
 
@@ -82,7 +82,7 @@ TEST_P(PageRebuild, DropsTheStickerWhereItIsThenRuns) {
   const Interruption& row = GetParam();
   ProgramDirectory directory;
   directory.SkipFirstUseHelp();
-  const POINT lying = CentredOn(dog, LyingX, LyingY);
+  const Point lying = CentredOn(dog, LyingX, LyingY);
   if (row.holding) directory.Write("save5/page01.sav", PageFile({{0, lying.x, lying.y, 11, 0}}));
   auto run = Start(directory);
   StartStickers();

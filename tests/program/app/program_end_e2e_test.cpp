@@ -77,7 +77,7 @@ TEST_F(Album, TheSessionsEndSavesThePageAndEndsWithZeroAlsoWhereQuittingIsOff) {
     PlaceSticker(1, 500, 400);
     kill(run->Pid(), c.signal);
     EXPECT_EQ(run->WaitForExit(2000), 0);
-    const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+    const Point at = CentredOn(DataImage("s0101"), 500, 400);
     EXPECT_EQ(directory.Read("save5/page01.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
   }
 }
@@ -100,7 +100,7 @@ TEST_F(Album, TheSessionsEndWithAPageThatCantBeSavedAsksNothingAndKeepsThePage) 
     kill(run->Pid(), SIGTERM);
     EXPECT_EQ(run->WaitForExit(2000), 0);
     EXPECT_TRUE(std::filesystem::is_directory(directory.File("save5/page01.sav")));
-    const POINT at = CentredOn(DataImage("s0101"), 500, 400);
+    const Point at = CentredOn(DataImage("s0101"), 500, 400);
     EXPECT_EQ(directory.Read("save5/page01.rescued.sav"), PageFile({{0, at.x, at.y, 11, 0}}));
   }
 }

@@ -20,7 +20,6 @@ namespace {
 
 using e2e::Pause;
 
-constexpr int64_t kMs = kAudioRate / 1000;
 constexpr char kSoundFont[] = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 // The program in a fresh directory under a display of its own, recorded

@@ -23,7 +23,6 @@ namespace {
 
 using e2e::Pause;
 
-constexpr int64_t kMs = kAudioRate / 1000;
 // How long the song is heard alone before the effects, for its level and its steps.
 constexpr int64_t kSongAlone = 3000 * kMs;
 

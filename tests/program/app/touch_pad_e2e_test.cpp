@@ -108,7 +108,7 @@ class TouchAndPad : public Album {
     Pause(150);
   }
 
-  POINT PointerAt() {
+  Point PointerAt() {
     int x = -1, y = -1;
     FILE* out = popen(("DISPLAY=" + display->Name() + " xdotool getmouselocation").c_str(), "r");
     if (out) {
@@ -125,7 +125,7 @@ class TouchAndPad : public Album {
   bool PadTo(int x, int y) {
     bool near = false;
     for (int round = 0; round < 300; ++round) {
-      POINT at = PointerAt();
+      Point at = PointerAt();
       int dx = x - at.x, dy = y - at.y;
       double distance = std::hypot(dx, dy);
       if (distance <= 2) {
@@ -261,9 +261,9 @@ TEST_F(TouchAndPad, APadAloneTakesSticksFlipsMovesAndTurnsPagesAndStartIsByeButN
   ASSERT_TRUE(PadTo(StickerButtonBox(1).CentreX(), StickerButtonBox(1).CentreY()));
   PadButton(kButtonA);
   ASSERT_TRUE(PadTo(400, 300));
-  const POINT stuck = PointerAt();
+  const Point stuck = PointerAt();
   PadButton(kButtonA);
-  const POINT lying = CentredOn(dog, stuck.x, stuck.y);
+  const Point lying = CentredOn(dog, stuck.x, stuck.y);
   EXPECT_TRUE(ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, dog, lying); }), dog, lying))
       << "the dog stuck at the pointer, " << stuck.x << "," << stuck.y;
   Shot("pad_1_stuck");
@@ -273,10 +273,10 @@ TEST_F(TouchAndPad, APadAloneTakesSticksFlipsMovesAndTurnsPagesAndStartIsByeButN
   Send("pad button " + std::to_string(kButtonA) + " 1");
   Pause(100);
   EXPECT_TRUE(PadTo(600, 450));
-  const POINT dropped = PointerAt();
+  const Point dropped = PointerAt();
   Send("pad button " + std::to_string(kButtonA) + " 0");
   Pause(250);
-  const POINT moved{lying.x + dropped.x - stuck.x, lying.y + dropped.y - stuck.y};
+  const Point moved{lying.x + dropped.x - stuck.x, lying.y + dropped.y - stuck.y};
   const DataImage flipped = Mirrored(dog);
   EXPECT_TRUE(
       ShowsSticker(person->WaitFor([&](const Screen& s) { return ShowsSticker(s, flipped, moved); }), flipped, moved))

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int64_t kMs = kAudioRate / 1000;
 
 // An organ (sustained, never silent) holding a low C for a second, then a
 // high C for a second.

@@ -14,7 +14,6 @@ namespace headless = platform::headless;
 
 namespace {
 
-constexpr DWORD kPopup = WS_POPUP;
 constexpr DWORD kOkButtonStyle = WS_CHILD | WS_VISIBLE | BS_OWNERDRAW;
 
 // A template in a fixed global block, freed with the object.
@@ -35,7 +34,7 @@ class GlobalTemplate {
 // The program's own dialog: 180 x 180 with the OK button at 57, 148, in
 // descriptor units of two pixels each, converted with the base units.
 std::vector<BYTE> BitmapDialogTemplate(int bx = 8, int by = 16) {
-  TemplateBuilder builder{kPopup, 0, 0, static_cast<short>(180 * 8 / bx), static_cast<short>(180 * 16 / by)};
+  TemplateBuilder builder{WS_POPUP, 0, 0, static_cast<short>(180 * 8 / bx), static_cast<short>(180 * 16 / by)};
   builder.Strings(u"", u"", u"").Item(kOkButtonStyle, static_cast<short>(57 * 8 / bx), static_cast<short>(148 * 16 / by),
                                       static_cast<short>(64 * 8 / bx), static_cast<short>(25 * 16 / by), IDOK,
                                       u"BUTTON", u"&OK");
@@ -105,7 +104,7 @@ TEST_F(DialogTest, TemplateGeometryInPixelsForTheStandardBaseUnits) {
 }
 
 TEST_F(DialogTest, TemplateWithItsOwnFontUsesThatFontsBaseUnits) {
-  TemplateBuilder builder{kPopup | DS_SETFONT, 10, 10, 100, 60};
+  TemplateBuilder builder{WS_POPUP | DS_SETFONT, 10, 10, 100, 60};
   builder.Strings(u"", u"", u"").Font(12, u"MS Shell Dlg").Item(kOkButtonStyle, 20, 30, 40, 14, IDOK, u"", u"OK");
   auto parsed = platform::controls::ParseDialogTemplate(builder.Bytes());
   ASSERT_TRUE(parsed);
@@ -212,7 +211,7 @@ TEST_F(DialogTest, ChildOwnerIsReplacedByItsTopLevelWindowAndTheParameterArrives
 }
 
 TEST_F(DialogTest, FailedCreationGivesMinusOneAndEnablesTheOwnerAgain) {
-  TemplateBuilder builder{kPopup, 0, 0, 50, 50};
+  TemplateBuilder builder{WS_POPUP, 0, 0, 50, 50};
   builder.Strings(u"", u"", u"").Item(kOkButtonStyle, 1, 1, 10, 10, IDOK, u"NoSuchClass", u"");
   GlobalTemplate dialog{builder.Bytes()};
   EXPECT_EQ(DialogBoxIndirectParamA(nullptr, dialog.Get(), main, TestDialogProc, 0), -1);

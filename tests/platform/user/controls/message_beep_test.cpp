@@ -13,7 +13,6 @@ TEST(MessageBeepTest, ChimesAtOnceAndStops) {
   const std::string file = (scratch / "output.raw").string();
   auto marks = RunAudioScenario(BEEP_SCENARIO, file);
   RawAudio audio = RawAudio::Load(file);
-  constexpr int64_t kMs = kAudioRate / 1000;
 
   ASSERT_EQ(marks["exit"], 0) << "MessageBeep returns TRUE";
   EXPECT_LT(marks["took_ms"], 100) << "the caller does not wait for the 180 ms chime";
