@@ -24,12 +24,13 @@ constexpr const ImageCell* ToolFaceCellsOf[NumberOfTools]{
 
 // The frame around the page: the top bar above the bottom one, the left side
 // beside the right one.
-constexpr int32_t BarHeight = PageArea.y;
-constexpr int32_t SideWidth = PageArea.x;
-constexpr ImageCell BarCells[2]{{0, 0, ScreenWidth, BarHeight}, {0, BarHeight, ScreenWidth, BarHeight}};
-constexpr ImageCell SideCells[2]{{0, 0, SideWidth, PageArea.height}, {SideWidth, 0, SideWidth, PageArea.height}};
-static_assert(PageArea.y + PageArea.height + BarHeight == ScreenHeight &&
-              PageArea.x + PageArea.width + SideWidth == ScreenWidth, "the page sits in the middle of its frame");
+constexpr ImageCell BarCells[2]{{0, 0, ScreenWidth, FrameBarHeight},
+                                {0, FrameBarHeight, ScreenWidth, FrameBarHeight}};
+constexpr ImageCell SideCells[2]{{0, 0, FrameSideWidth, PageArea.height},
+                                 {FrameSideWidth, 0, FrameSideWidth, PageArea.height}};
+static_assert(PageArea.y + PageArea.height + FrameBarHeight == ScreenHeight &&
+                  PageArea.x + PageArea.width + FrameSideWidth == ScreenWidth,
+              "the page sits in the middle of its frame");
 
 constexpr std::array<ImageCell, PageLabelCells> MakeLabelCells() {
   std::array<ImageCell, PageLabelCells> cells{};

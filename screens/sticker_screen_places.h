@@ -29,6 +29,8 @@ struct ButtonPlace {
 // two bars the page's distance from the top and bottom high, and two sides as
 // wide as its distance from the left and right.
 inline constexpr ScreenArea PageArea{90, 90, 844, 588};
+inline constexpr int32_t FrameBarHeight = PageArea.y;
+inline constexpr int32_t FrameSideWidth = PageArea.x;
 
 // The page label between the page buttons: no button, the screen draws it.
 // Cell p of PageLabelsFile, of this size, names page p; the picture has room

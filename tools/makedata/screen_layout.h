@@ -24,7 +24,7 @@ constexpr Box BoxOf(const ScreenArea& area) { return {area.x, area.y, area.width
 
 inline constexpr int kScreenWidth = ScreenWidth, kScreenHeight = ScreenHeight;
 inline constexpr Box kPageArea = BoxOf(PageArea);
-inline constexpr int kBarHeight = PageArea.y, kSideWidth = PageArea.x;
+inline constexpr int kBarHeight = FrameBarHeight, kSideWidth = FrameSideWidth;
 inline constexpr int kLabelCells = PageLabelCells;
 inline constexpr int kPages = NumberOfPages;
 

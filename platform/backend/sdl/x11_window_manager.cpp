@@ -8,6 +8,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -60,34 +61,32 @@ class ErrorTrap {
 
 Atom AtomNamed(Display* display, const char* name) { return XInternAtom(display, name, False); }
 
-Window WindowProperty(Display* display, Window window, Atom property) {
-  Atom type = None;
+// The first `most` items of a property of 32-bit items of `type`; none where
+// the window has no such property. Xlib hands 32-bit items over as longs.
+std::vector<unsigned long> ItemsOf(Display* display, Window window, Atom property, Atom type, long most) {
+  Atom actualType = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  Window result = None;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_WINDOW && format == 32 && count == 1)
-    result = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+  std::vector<unsigned long> items;
+  if (XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format, &count, &after,
+                         &data) == Success &&
+      actualType == type && format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    items.assign(values, values + count);
+  }
   if (data) XFree(data);
-  return result;
+  return items;
+}
+
+Window WindowProperty(Display* display, Window window, Atom property) {
+  std::vector<unsigned long> items = ItemsOf(display, window, property, XA_WINDOW, 1);
+  return items.size() == 1 ? static_cast<Window>(items[0]) : None;
 }
 
 bool Supports(Display* display, Window root, Atom feature) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool found = false;
-  if (XGetWindowProperty(display, root, AtomNamed(display, "_NET_SUPPORTED"), 0, 4096, False, XA_ATOM, &type, &format,
-                         &count, &after, &data) == Success &&
-      type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == feature;
-  }
-  if (data) XFree(data);
-  return found;
+  std::vector<unsigned long> atoms = ItemsOf(display, root, AtomNamed(display, "_NET_SUPPORTED"), XA_ATOM, 4096);
+  return std::find(atoms.begin(), atoms.end(), feature) != atoms.end();
 }
 
 // An EWMH window manager names a check window of its own on the root, and the
@@ -134,35 +133,16 @@ Time ServerTime(Display* display, Window window) {
 // (an iconic one is unmapped); without the property it is withdrawn.
 bool ManagedByWindowManager(Display* display, Window window) {
   Atom wmState = AtomNamed(display, "WM_STATE");
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  bool managed = false;
-  if (XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == wmState && format == 32 && count == 1)
-    managed = *reinterpret_cast<unsigned long*>(data) != WithdrawnState;
-  if (data) XFree(data);
-  return managed;
+  std::vector<unsigned long> state = ItemsOf(display, window, wmState, wmState, 1);
+  return state.size() == 1 && state[0] != WithdrawnState;
 }
 
 // `wanted` in or out of a withdrawn window's _NET_WM_STATE, the rest as it was.
 void SetOwnState(Display* display, Window window, Atom wanted, bool on) {
   Atom property = AtomNamed(display, "_NET_WM_STATE");
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
   std::vector<Atom> states;
-  if (XGetWindowProperty(display, window, property, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_ATOM && format == 32) {
-    const auto* atoms = reinterpret_cast<const unsigned long*>(data);
-    for (unsigned long i = 0; i < count; ++i)
-      if (atoms[i] != wanted) states.push_back(static_cast<Atom>(atoms[i]));
-  }
-  if (data) XFree(data);
+  for (unsigned long atom : ItemsOf(display, window, property, XA_ATOM, 64))
+    if (atom != wanted) states.push_back(static_cast<Atom>(atom));
   if (on) states.push_back(wanted);
   XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));

@@ -41,8 +41,6 @@ std::vector<std::pair<HWND, UINT>> MouseOrder() {
   return order;
 }
 
-}  // namespace
-
 TEST_F(InputTest, MouseGoesToTheWindowUnderThePointerAfterWmSetCursor) {
   headless::MoveMouse(100, 120);
   Pump();
@@ -322,3 +320,5 @@ TEST_F(InputTest, SwitchingAwayAndBackSendsActivateApp) {
   Pump();
   EXPECT_EQ(MessagesOf(main), (std::vector<UINT>{WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS}));
 }
+
+}  // namespace

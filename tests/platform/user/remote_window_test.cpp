@@ -110,8 +110,6 @@ class RemoteWindowTest : public ::testing::Test {
   test_support::ScratchDirectory scratch{"remote"};
 };
 
-}  // namespace
-
 TEST_F(RemoteWindowTest, SecondInstanceRestoresRaisesAndEnablesTheFirst) {
   pid_t first = -1;
   HWND theirs = StartFirstInstance(first);
@@ -187,3 +185,5 @@ TEST_F(RemoteWindowTest, ASecondStartEndsWithinASecondWhenTheFirstNeverAnswers) 
   kill(first, SIGKILL);
   waitpid(first, nullptr, 0);
 }
+
+}  // namespace

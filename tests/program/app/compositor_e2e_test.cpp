@@ -109,14 +109,14 @@ bool Letterboxed(const Screen& screen, const Shown& shown) {
   return true;
 }
 
-struct Case {
+struct Desktop {
   const char* name;
   Compositor compositor;
   int width, height;
   const char* endKeys;  // "q" or "alt+F4": both save the page and end the album
 };
 
-void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const Desktop& row, std::ostream* out) { *out << row.name; }
 
 // The stickers read back from a page file: number, x, y, depth, flipped each.
 std::vector<test_support::SavedSticker> SavedStickers(const std::vector<uint8_t>& file) {
@@ -131,7 +131,7 @@ std::vector<test_support::SavedSticker> SavedStickers(const std::vector<uint8_t>
   return stickers;
 }
 
-class OnCompositor : public ::testing::TestWithParam<Case> {
+class OnCompositor : public ::testing::TestWithParam<Desktop> {
  protected:
   void SetUp() override {
     if (!test_support::ProgramInstalled("xdotool") || !test_support::ProgramInstalled("xmessage") ||
@@ -397,15 +397,15 @@ TEST_P(ThroughWayland, AChildTakesPlacesMovesAndTurnsPagesWhereTheyAreShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughXwayland,
-                         ::testing::Values(Case{"mutter_1280x1024", Compositor::Mutter, 1280, 1024, "q"},
-                                           Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "alt+F4"},
-                                           Case{"gnome_shell_1920x1080", Compositor::GnomeShell, 1920, 1080, "alt+F4"},
-                                           Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "alt+F4"},
-                                           Case{"weston_1920x1080", Compositor::Weston, 1920, 1080, "q"}),
+                         ::testing::Values(Desktop{"mutter_1280x1024", Compositor::Mutter, 1280, 1024, "q"},
+                                           Desktop{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "alt+F4"},
+                                           Desktop{"gnome_shell_1920x1080", Compositor::GnomeShell, 1920, 1080, "alt+F4"},
+                                           Desktop{"weston_1280x1024", Compositor::Weston, 1280, 1024, "alt+F4"},
+                                           Desktop{"weston_1920x1080", Compositor::Weston, 1920, 1080, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 INSTANTIATE_TEST_SUITE_P(Compositors, ThroughWayland,
-                         ::testing::Values(Case{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "q"},
-                                           Case{"weston_1280x1024", Compositor::Weston, 1280, 1024, "q"}),
+                         ::testing::Values(Desktop{"mutter_1920x1080", Compositor::Mutter, 1920, 1080, "q"},
+                                           Desktop{"weston_1280x1024", Compositor::Weston, 1280, 1024, "q"}),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
